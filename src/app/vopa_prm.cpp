@@ -13,8 +13,15 @@ const QString kList = QStringLiteral("List");
 const QString kStartup = QStringLiteral("Startup");
 const QString kPosition = QStringLiteral("Position");
 
-int ReadInt(const TIniFile& ini, const QString& section, const QString& key, int def) {
+// A number outside range is brought to its nearest bound; written back so at shut-down.
+int ReadInt(const TIniFile& ini, const QString& section, const QString& key, int def, TSettingRange range) {
   const qint64 value = ini.ReadInteger(section, key, def);
+  return static_cast<int>(std::clamp<qint64>(value, range.Low, range.High));
+}
+
+// Window positions may be anything a screen arrangement allows; the window finds its screen.
+int ReadPosition(const TIniFile& ini, const QString& key, int def) {
+  const qint64 value = ini.ReadInteger(kPosition, key, def);
   const bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
   return fits ? static_cast<int>(value) : def;
 }
@@ -60,22 +67,22 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   prm.PagePaperColors = ReadColorSet(ini, QStringLiteral("PagePaper"), 0xEEFFFF, clWindowText);
 
   prm.PileFontName = ReadFontName(ini, kParameters, QStringLiteral("PileFontName"), isFontInstalled);
-  prm.PileFontSize = ReadInt(ini, kParameters, QStringLiteral("PileFontSize"), 10);
+  prm.PileFontSize = ReadInt(ini, kParameters, QStringLiteral("PileFontSize"), 10, kMemoFontSizeRange);
   prm.PageFontName = ReadFontName(ini, kParameters, QStringLiteral("PageFontName"), isFontInstalled);
-  prm.PageFontSize = ReadInt(ini, kParameters, QStringLiteral("PageFontSize"), 12);
+  prm.PageFontSize = ReadInt(ini, kParameters, QStringLiteral("PageFontSize"), 12, kMemoFontSizeRange);
   prm.AAFontName = ReadFontName(ini, kParameters, QStringLiteral("AAFontName"), isFontInstalled);
 
   prm.ListFontName = ReadFontName(ini, kList, QStringLiteral("FontName"), isFontInstalled);
-  prm.ListFontSize = ReadInt(ini, kList, QStringLiteral("FontSize"), 10);
-  prm.ItemOffset = ReadInt(ini, kList, QStringLiteral("ItemOffset"), 1);
-  prm.ItemHeight = ReadInt(ini, kList, QStringLiteral("ItemHeight"), 17);
+  prm.ListFontSize = ReadInt(ini, kList, QStringLiteral("FontSize"), 10, kListFontSizeRange);
+  prm.ItemOffset = ReadInt(ini, kList, QStringLiteral("ItemOffset"), 1, kItemOffsetRange);
+  prm.ItemHeight = ReadInt(ini, kList, QStringLiteral("ItemHeight"), 17, kItemHeightRange);
 
   prm.AutoCleanup = ini.ReadBool(kParameters, QStringLiteral("AutoCleanup"), true);
-  prm.DayAutoCleanup = ReadInt(ini, kParameters, QStringLiteral("DayAutoCleanup"), 7);
+  prm.DayAutoCleanup = ReadInt(ini, kParameters, QStringLiteral("DayAutoCleanup"), 7, kDayAutoCleanupRange);
   prm.TaskTrayIcon = ini.ReadBool(kParameters, QStringLiteral("TaskTrayIcon"), false);
   prm.TaskBarIcon = ini.ReadBool(kParameters, QStringLiteral("TaskBarIcon"), true);
   prm.WindowCaption = ini.ReadString(kParameters, QStringLiteral("WindowCaption"), QStringLiteral("ヴォパメモ"));
-  prm.TabLength = ReadInt(ini, kParameters, QStringLiteral("TabLength"), 8);
+  prm.TabLength = ReadInt(ini, kParameters, QStringLiteral("TabLength"), 8, kTabLengthRange);
 
   prm.SpecificBook = ini.ReadBool(kStartup, QStringLiteral("SpecificBook"), false);
   prm.StartupBook = NormalizeSettingsPath(ini.ReadString(kStartup, QStringLiteral("Book"), QString()));
@@ -84,11 +91,11 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   prm.DropTextBook = NormalizeSettingsPath(ini.ReadString(kParameters, QStringLiteral("DropTextBook"), QString()));
   prm.ShowingFront = false;
 
-  bounds.Width = ReadInt(ini, kPosition, QStringLiteral("Width"), 400);
-  bounds.Height = ReadInt(ini, kPosition, QStringLiteral("Height"), 500);
-  bounds.Top = ReadInt(ini, kPosition, QStringLiteral("Top"), 100);
-  bounds.Left = ReadInt(ini, kPosition, QStringLiteral("Left"), 100);
-  bounds.ListWidth = ReadInt(ini, kPosition, QStringLiteral("ListWidth"), 100);
+  bounds.Width = ReadInt(ini, kPosition, QStringLiteral("Width"), 400, kWindowSizeRange);
+  bounds.Height = ReadInt(ini, kPosition, QStringLiteral("Height"), 500, kWindowSizeRange);
+  bounds.Top = ReadPosition(ini, QStringLiteral("Top"), 100);
+  bounds.Left = ReadPosition(ini, QStringLiteral("Left"), 100);
+  bounds.ListWidth = ReadInt(ini, kPosition, QStringLiteral("ListWidth"), 100, kListWidthRange);
   bounds.Maximized = ini.ReadBool(kPosition, QStringLiteral("Maximized"), false);
 }
 

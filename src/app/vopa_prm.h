@@ -3,6 +3,7 @@
 #include "app/color_set.h"
 
 #include <QString>
+#include <algorithm>
 
 class TIniFile;
 
@@ -52,6 +53,24 @@ struct TWindowBounds {
   int Left = 100, Top = 100, Width = 400, Height = 500, ListWidth = 100;
   bool Maximized = false;
 };
+
+// The bounds every number setting is kept within, whatever the file says: a hand-edited or
+// damaged file must not turn into a purge of the whole trash or an unusable window. The
+// settings dialog offers the same ranges.
+struct TSettingRange {
+  int Low, High;
+  int Clamp(int value) const { return std::clamp(value, Low, High); }
+};
+inline constexpr TSettingRange kMemoFontSizeRange{5, 20};
+inline constexpr TSettingRange kListFontSizeRange{5, 15};
+inline constexpr TSettingRange kItemHeightRange{5, 50};
+inline constexpr TSettingRange kItemOffsetRange{-1, 10};
+// Tab stops in characters, offered in steps of four.
+inline constexpr TSettingRange kTabLengthRange{4, 32};
+inline constexpr TSettingRange kDayAutoCleanupRange{1, 9999};
+inline constexpr TSettingRange kWindowSizeRange{100, 16384};
+// The memo list keeps 100 pixels and leaves the memos as much.
+inline constexpr TSettingRange kListWidthRange{100, kWindowSizeRange.High - 100};
 
 // Reads every stored setting with its default. isFontInstalled decides whether a
 // stored font name is kept or replaced by "ＭＳ Ｐゴシック".

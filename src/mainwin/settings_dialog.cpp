@@ -144,10 +144,10 @@ QMenu* TPagesDlg::NewBookPopup(const char* name, const char* firstName, const QS
   return popup;
 }
 
-QSpinBox* TPagesDlg::NewUpDown(const char* name, const char* editName, int low, int high, int formDefault) {
+QSpinBox* TPagesDlg::NewUpDown(const char* name, const char* editName, TSettingRange range, int formDefault) {
   auto* upDown = new QSpinBox(this);
   upDown->setObjectName(QString::fromLatin1(name));
-  upDown->setRange(low, high);
+  upDown->setRange(range.Low, range.High);
   upDown->setValue(formDefault);
   // The edit of the pair keeps its own name.
   upDown->findChild<QLineEdit*>()->setObjectName(QString::fromLatin1(editName));
@@ -182,9 +182,9 @@ QWidget* TPagesDlg::BuildMemoPage() {
   ComboBox1 = NewFontList("ComboBox1");
   ComboBox3 = NewFontList("ComboBox3");
   ComboBox4 = NewFontList("ComboBox4");
-  UpDown1 = NewUpDown("UpDown1", "opMemoFontSize", 5, 20, 10);
-  UpDown4 = NewUpDown("UpDown4", "Edit2", 5, 20, 10);
-  UpDown3 = NewUpDown("UpDown3", "Edit4", 1, 8, 2);
+  UpDown1 = NewUpDown("UpDown1", "opMemoFontSize", kMemoFontSizeRange, 10);
+  UpDown4 = NewUpDown("UpDown4", "Edit2", kMemoFontSizeRange, 10);
+  UpDown3 = NewUpDown("UpDown3", "Edit4", {kTabLengthRange.Low / 4, kTabLengthRange.High / 4}, 2);
   fontGrid->addWidget(new QLabel(QStringLiteral("サイズ"), fonts), 0, 2);
   fontGrid->addWidget(new QLabel(QStringLiteral("パイルビュー"), fonts), 1, 0);
   fontGrid->addWidget(ComboBox1, 1, 1);
@@ -253,9 +253,9 @@ QWidget* TPagesDlg::BuildListPage() {
   auto* list = new QGroupBox(QStringLiteral("リスト"), page);
   auto* grid = new QGridLayout(list);
   ComboBox2 = NewFontList("ComboBox2");
-  UpDown2 = NewUpDown("UpDown2", "opListFontSize", 5, 15, 10);
-  UpDown5 = NewUpDown("UpDown5", "Edit3", 5, 50, 10);
-  UpDown6 = NewUpDown("UpDown6", "Edit8", -1, 10, 10);
+  UpDown2 = NewUpDown("UpDown2", "opListFontSize", kListFontSizeRange, 10);
+  UpDown5 = NewUpDown("UpDown5", "Edit3", kItemHeightRange, 10);
+  UpDown6 = NewUpDown("UpDown6", "Edit8", kItemOffsetRange, 10);
   grid->addWidget(new QLabel(QStringLiteral("フォント"), list), 0, 0);
   grid->addWidget(ComboBox2, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("サイズ "), list), 1, 0);

@@ -41,7 +41,7 @@ class TPagesDlg : public QDialog {
   QWidget* BuildBasicPage();
   QWidget* BuildMemoPage();
   QWidget* BuildListPage();
-  QSpinBox* NewUpDown(const char* name, const char* editName, int low, int high, int formDefault);
+  QSpinBox* NewUpDown(const char* name, const char* editName, TSettingRange range, int formDefault);
   QComboBox* NewFontList(const char* name);
   QLineEdit* NewColorSample(const char* name, quint8 slot);
   QPushButton* NewBookButton(const char* name, QMenu* popup);

@@ -7,7 +7,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,15 @@ void RegisterFontSubstitutes() {
        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS UI Gothic"),
         QStringLiteral("MS PGothic"), QStringLiteral("MS Gothic"), QStringLiteral("Meiryo")})
     QFont::insertSubstitutions(name, japanese);
+}
+
+// A window stored on a screen that is no longer there comes back on the primary screen.
+QPoint OnSomeScreen(const QRect& frame) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const bool seen = std::any_of(screens.begin(), screens.end(),
+                                [&frame](const QScreen* screen) { return screen->geometry().intersects(frame); });
+  if (seen || screens.isEmpty()) return frame.topLeft();
+  return QGuiApplication::primaryScreen()->availableGeometry().topLeft();
 }
 
 bool IsFontInstalled(const QString& family) {
@@ -36,7 +48,7 @@ void TForm1::LoadSettings() {
   ApplyListLook();
   ShowCaption();
   SetTrayIcon(Prm.TaskTrayIcon);
-  move(bounds.Left, bounds.Top);
+  move(OnSomeScreen(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height)));
   resize(bounds.Width, bounds.Height);
   PaneSplitter->setSizes({bounds.ListWidth, qMax(1, bounds.Width - bounds.ListWidth)});
   if (bounds.Maximized) setWindowState(windowState() | Qt::WindowMaximized);

@@ -59,6 +59,7 @@ TTrashPanel::TTrashPanel(TVopaPrm& prm, std::function<void()> emptyTrash, QWidge
 
   connect(CheckTrash, &QCheckBox::clicked, this, &TTrashPanel::Apply);
   connect(EditTrasjDay, &QLineEdit::textEdited, this, &TTrashPanel::Apply);
+  connect(EditTrasjDay, &QLineEdit::editingFinished, this, &TTrashPanel::ShowDays);
   connect(BtnNowBurn, &QPushButton::clicked, this, [emptyTrash = std::move(emptyTrash)] { emptyTrash(); });
 }
 
@@ -88,9 +89,15 @@ void TTrashPanel::Apply() {
   Prm.AutoCleanup = CheckTrash->isChecked();
   bool valid = false;
   const int days = EditTrasjDay->text().toInt(&valid);
-  if (valid) Prm.DayAutoCleanup = days;
+  if (valid && days >= kDayAutoCleanupRange.Low) Prm.DayAutoCleanup = days;
   EditTrasjDay->setEnabled(Prm.AutoCleanup);
   // Never left empty: a deleted last digit brings the value back, leading zeros go.
+  // A zero may start a longer number; it stays as typed until the field is left.
+  if (valid && days == 0 && EditTrasjDay->hasFocus()) return;
+  ShowDays();
+}
+
+void TTrashPanel::ShowDays() {
   const QString shown = QString::number(Prm.DayAutoCleanup);
   if (EditTrasjDay->text() != shown) EditTrasjDay->setText(shown);
 }

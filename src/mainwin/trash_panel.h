@@ -22,6 +22,8 @@ class TTrashPanel : public QFrame {
  private:
   void PlaceDayField();
   void Apply();
+  // Shows the days in force, with no leading zero.
+  void ShowDays();
 
   TVopaPrm& Prm;
 };

@@ -137,6 +137,41 @@ TEST_F(SettingsTest, HexColoursAndForeignValuesAreRead) {
   EXPECT_EQ(Prm.StartupBook, QStringLiteral("C:/Memo/Books/a.vopa"));
 }
 
+// A damaged or hand-edited number must not empty the trash or make the window unusable: it is
+// brought into its range and written back so.
+TEST_F(SettingsTest, NumbersOutOfRangeAreClampedAndWrittenBackClamped) {
+  const struct {
+    const char* Section;
+    const char* Key;
+    const char* Stored;
+    int TVopaPrm::*Field;
+    int Expected;
+  } cases[] = {
+      {"Parameters", "DayAutoCleanup", "-5", &TVopaPrm::DayAutoCleanup, 1},
+      {"Parameters", "DayAutoCleanup", "0", &TVopaPrm::DayAutoCleanup, 1},
+      {"Parameters", "DayAutoCleanup", "99999999999", &TVopaPrm::DayAutoCleanup, 9999},
+      {"Parameters", "DayAutoCleanup", "30", &TVopaPrm::DayAutoCleanup, 30},
+      {"Parameters", "PileFontSize", "0", &TVopaPrm::PileFontSize, 5},
+      {"Parameters", "PageFontSize", "400", &TVopaPrm::PageFontSize, 20},
+      {"Parameters", "TabLength", "-8", &TVopaPrm::TabLength, 4},
+      {"List", "FontSize", "99", &TVopaPrm::ListFontSize, 15},
+      {"List", "ItemHeight", "0", &TVopaPrm::ItemHeight, 5},
+      {"List", "ItemHeight", "-2147483648", &TVopaPrm::ItemHeight, 5},
+      {"List", "ItemOffset", "-40", &TVopaPrm::ItemOffset, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + c.Stored);
+    WriteBytes(Path, QByteArray("[") + c.Section + "]\r\n" + c.Key + "=" + c.Stored + "\r\n");
+    Read();
+    EXPECT_EQ(Prm.*c.Field, c.Expected);
+    Write(QStringLiteral("/books/a.vopa"));
+    EXPECT_TRUE(Text().contains(QStringLiteral("%1=%2\r\n").arg(QLatin1String(c.Key)).arg(c.Expected)));
+  }
+  WriteBytes(Path, "[Position]\r\nWidth=-1\r\nHeight=1000000\r\nListWidth=0\r\n");
+  Read();
+  EXPECT_EQ(std::tie(Bounds.Width, Bounds.Height, Bounds.ListWidth), std::make_tuple(100, 16384, 100));
+}
+
 TEST_F(SettingsTest, DropTextBookExistsOnlyWhileItsOptionIsOn) {
   WriteBytes(Path, "[Parameters]\r\nDropTextToSpecificBook=1\r\nDropTextBook=/books/drop.vopa\r\n");
   Read();

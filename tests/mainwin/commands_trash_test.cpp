@@ -163,7 +163,9 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
   const TTyping typings[] = {{"012", "12", 12},
                              // digits past the field's largest value are refused
                              {"99999999999", "9999", 9999},
-                             {"3x", "3", 3}};
+                             {"3x", "3", 3},
+                             // no day is not a choice: a zero waits to become a longer number
+                             {"0", "0", 3}};
   for (const TTyping& typing : typings) {
     SCOPED_TRACE(typing.Keys);
     QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
@@ -173,6 +175,7 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
   }
 
   Click(panel->CheckTrash);
+  EXPECT_EQ(days->text(), "3");
   EXPECT_FALSE(Form->GetPrm().AutoCleanup);
   EXPECT_FALSE(days->isEnabled());
   Click(panel->CheckTrash);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QStringEncoder>
 
@@ -44,6 +45,14 @@ TEST_F(WindowTest, AMaximisedWindowStartsMaximisedAndKeepsItsNormalBounds) {
   EXPECT_TRUE(Form->isMaximized());
   Form->showNormal();
   QApplication::processEvents();
+  EXPECT_EQ(Form->size(), QSize(640, 480));
+}
+
+TEST_F(WindowTest, AWindowStoredOffEveryScreenComesBackOnThePrimaryScreen) {
+  WriteBytes(Home.filePath(QStringLiteral("vopamemo.ini")),
+             "[Position]\r\nLeft=-30000\r\nTop=40000\r\nWidth=640\r\nHeight=480\r\n");
+  Open({QStringLiteral("a")}, -1, QSize());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().intersects(Form->frameGeometry()));
   EXPECT_EQ(Form->size(), QSize(640, 480));
 }
 
