@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
 
@@ -35,14 +36,26 @@ bool IsPrivateDir(const QString& dir) {
          info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
-// The session's runtime directory, else one of our own under the temporary directory.
+// dir made private when it is missing or already ours; empty when someone else has that name.
+QString OwnPrivateDir(const QString& dir) {
+  const QByteArray native = QFile::encodeName(dir);
+  ::mkdir(native.constData(), 0700);
+  struct stat info = {};
+  if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
+    ::chmod(native.constData(), 0700);
+  return IsPrivateDir(dir) ? dir : QString();
+}
+
+// The session's runtime directory, else one of our own under the temporary directory, else
+// one in the per-user data directory: a name taken by another user must not leave us unguarded.
 QString PrivateDir() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (IsPrivateDir(runtime)) return runtime;
-  const QString own = QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid()));
-  ::mkdir(QFile::encodeName(own).constData(), 0700);
-  // Someone else's entry of that name is not ours to use.
-  return IsPrivateDir(own) ? own : QString();
+  const QString own = OwnPrivateDir(QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid())));
+  if (!own.isEmpty()) return own;
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/VopaMemo"))) return QString();
+  return OwnPrivateDir(data + QStringLiteral("/VopaMemo/instance"));
 }
 
 bool PeerIsThisUser(const QLocalSocket& socket) {
@@ -68,7 +81,7 @@ TSingleInstance::~TSingleInstance() = default;
 QString TSingleInstance::LockPath() const { return Name.isEmpty() ? QString() : Name + QStringLiteral(".lock"); }
 
 bool TSingleInstance::Claim(const QStringList& bookPaths) {
-  // Without a private directory there is no safe place to meet: better run unguarded than not at all.
+  // Without any private directory (no home either) there is no safe place to meet.
   if (Name.isEmpty()) return true;
   // QLockFile takes over a lock whose process has died; a live holder keeps it
   // (it holds flock on the file), however old the file is.

@@ -152,6 +152,39 @@ TEST(SingleInstance, AnotherUserCannotMakeItAct) {
   EXPECT_FALSE(activations.wait(1000));
 }
 
+// Sets an environment variable (empty value: removes it) for one scope.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const QString& value) : Name(name), Saved(qgetenv(name)) {
+    value.isEmpty() ? qunsetenv(name) : qputenv(name, QFile::encodeName(value));
+  }
+  ~TScopedEnv() { Saved.isNull() ? qunsetenv(Name) : qputenv(Name, Saved); }
+
+ private:
+  const char* Name;
+  QByteArray Saved;
+};
+
+TEST(SingleInstance, ATemporaryNameTakenByAnotherUserStillGuardsInThePerUserDataDirectory) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to make a directory of another user";
+  QTemporaryDir temp, data;
+  const QString taken = temp.filePath(QStringLiteral("vopamemo-%1").arg(getuid()));
+  ASSERT_EQ(::mkdir(QFile::encodeName(taken).constData(), 0755), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 4242, 4242), 0);
+  const TScopedEnv runtime("XDG_RUNTIME_DIR", QString());
+  const TScopedEnv tmp("TMPDIR", temp.path());
+  const TScopedEnv home("XDG_DATA_HOME", data.path());
+  const QString scope = FreshScope();
+  TSingleInstance first(scope);
+  ASSERT_TRUE(first.ServerName().startsWith(data.path() + QLatin1Char('/'))) << first.ServerName().toStdString();
+  ASSERT_TRUE(first.Claim());
+  struct stat dir = {};
+  ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(first.ServerName()).path()).constData(), &dir), 0);
+  EXPECT_EQ(dir.st_mode & 077, 0u);
+  TSingleInstance second(scope);
+  EXPECT_FALSE(second.Claim());
+}
+
 TEST(SingleInstance, DifferentScopesDoNotMeet) {
   TSingleInstance first(FreshScope());
   TSingleInstance other(FreshScope());
