@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("VopaMemo"));
   QApplication::setApplicationVersion(QStringLiteral(VOPA_VERSION_TEXT));
   QGuiApplication::setDesktopFileName(QStringLiteral("vopamemo"));
-  // Without Qt's translations the standard buttons stay in English; nothing else is lost.
+  // Without Qt's translations its dialogs stay in English; nothing else is lost.
   InstallQtJapanese(app);
   const QString dataHome = DataHomeFor(QApplication::applicationDirPath());
 

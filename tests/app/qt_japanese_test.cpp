@@ -1,38 +1,54 @@
 #include "app/qt_japanese.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <memory>
 
 namespace {
 
-// The buttons of a message box while translator is installed.
-QStringList ButtonTexts(TQtJapanese& translator) {
-  QCoreApplication::installTranslator(&translator);
+// Qt's texts while the program's translator is installed, under a locale that is not Japanese.
+class QtJapaneseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Translator = InstallQtJapanese(*QCoreApplication::instance());
+    ASSERT_NE(Translator, nullptr) << "Debian package qt6-translations-l10n is missing";
+  }
+  void TearDown() override {
+    QCoreApplication::removeTranslator(Translator);
+    delete Translator;
+    QLocale::setDefault(QLocale::system());
+  }
+
+  QTranslator* Translator = nullptr;
+};
+
+TEST_F(QtJapaneseTest, DialogButtonsAreJapanese) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("はい")));
+  EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("いいえ")));
+  EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("キャンセル")));
+}
+
+TEST_F(QtJapaneseTest, FileDialogsAndEditMenusAreJapaneseToo) {
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
+  QLineEdit edit(QStringLiteral("text"));
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
   QStringList texts;
-  for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) texts << box.button(button)->text();
-  QCoreApplication::removeTranslator(&translator);
-  return texts;
-}
-
-TEST(QtJapaneseTest, DialogButtonsAreJapaneseWhateverTheLocale) {
-  TQtJapanese buttonsOnly(false);
-  ASSERT_TRUE(buttonsOnly.Loaded()) << "Debian package qt6-translations-l10n is missing";
-  const QStringList texts = ButtonTexts(buttonsOnly);
-  EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("はい"))) << texts.at(0).toStdString();
-  EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("いいえ"))) << texts.at(1).toStdString();
-  EXPECT_TRUE(texts.at(2).startsWith(QStringLiteral("キャンセル"))) << texts.at(2).toStdString();
-}
-
-TEST(QtJapaneseTest, OtherQtTextsFollowTheLocaleUnlessItIsJapanese) {
-  TQtJapanese buttonsOnly(false);
-  TQtJapanese everything(true);
-  EXPECT_TRUE(buttonsOnly.translate("QFileDialog", "Open").isEmpty());
-  EXPECT_FALSE(everything.translate("QFileDialog", "Open").isEmpty());
-  EXPECT_EQ(ButtonTexts(everything), ButtonTexts(buttonsOnly));
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text();
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts)
+    EXPECT_FALSE(text.contains(QStringLiteral("Undo")) || text.contains(QStringLiteral("Paste")) ||
+                 text.contains(QStringLiteral("Select All")))
+        << text.toStdString();
 }
 
 }  // namespace
