@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program and starts it.
+# Builds the program, installs it into build/stage and starts it from there. Started as an
+# installed program, it keeps its settings and memos in the per-user data directory
+# (~/.local/share/VopaMemo/), so deleting build/ never deletes a memo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -DVOPA_BUILD_TESTS=OFF -DVOPA_BUILD_BENCH=OFF
-cmake --build build --target vopamemo
-exec ./build/vopamemo
+cmake -S . -B build -G Ninja
+cmake --build build --target vopamemo vopa_compressed_docs
+cmake --install build --prefix build/stage >/dev/null
+exec ./build/stage/bin/vopamemo "$@"
