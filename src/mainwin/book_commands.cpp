@@ -100,7 +100,7 @@ void TForm1::RenameFolder(const QString& path) {
   FileManager->WaitForSaves();
   if (!NormalizeDir(renamed, false) || !MoveEntry(path, renamed)) return;
   FileBox->RenamePath(path, renamed);
-  FileManager->ReplacePath(path, renamed);
+  FolderEntryMoved(path, renamed);
   if (Current.Book()) ShowBookInFolders(Current.Book());
 }
 
@@ -117,7 +117,7 @@ void TForm1::RenameBook(TBook* book) {
   FileManager->WaitForSaves();
   if (!book->Rename(answer)) return;
   FileBox->RenamePath(old, book->GetPath());
-  if (Current.Book()) Panel5->setText(Current.Book()->GetTitle());
+  FolderEntryMoved(old, book->GetPath());
 }
 
 void TForm1::PopupBook2Popup() {

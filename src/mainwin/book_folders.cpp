@@ -4,6 +4,7 @@
 #include "book/file_manager.h"
 #include "folders/file_box.h"
 #include "folders/file_menu.h"
+#include "folders/folder_paths.h"
 #include "mainwin/memo_list_box.h"
 
 #include <QAction>
@@ -136,11 +137,15 @@ void TForm1::ShowBookInFolders(TBook* book) {
   if (!FileBox->Locate(book->GetPath())) FileBox->SetCurrentPath(QString());
 }
 
-// A book or folder moved by a drop in the tree: open books follow, so their next save
-// writes to the new place and never brings the old file back.
+// Open books follow, so their next save writes to the new place and never brings the old file
+// back; a remembered book is the same book under its new name.
 void TForm1::FolderEntryMoved(const QString& oldPath, const QString& newPath) {
   FileManager->ReplacePath(oldPath, newPath);
-  if (Current.Book()) VopaMoveMenuCur->SetRootPath(Current.Book()->Dir);
+  for (QString* remembered : {&Prm.StartupBook, &Prm.LastBook, &Prm.DropTextBook})
+    *remembered = FollowMove(*remembered, oldPath, newPath);
+  if (!Current.Book()) return;
+  VopaMoveMenuCur->SetRootPath(Current.Book()->Dir);
+  ShowBookTitle();
 }
 
 void TForm1::FitBooksPanel() {

@@ -8,10 +8,11 @@
 #include <QAction>
 
 // Steps through the open books without changing their order. The trash is not among
-// them: from it both ways lead back to the book used before it, else the first book of
-// the tree, else a new one, so the trash never holds the user after a restart.
+// them: from it the next book is the first open book and the previous one the last. With no
+// book open (the trash was current at the last shut-down) both lead back to the book used
+// before it, else the first book of the tree, else a new one, so the trash never holds the user.
 void TForm1::StepBook(int step) {
-  if (Current.Book() && Current.Book() == TrashBook.get()) {
+  if (FileManager->Files.empty() && Current.Book() == TrashBook.get()) {
     try {
       TBook* back = TryOpenBook(Prm.LastBook);
       SetCurrentBook(back && back != TrashBook.get() ? back : OpenFirstOrNewBook());

@@ -81,6 +81,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void SetCurrentView(TView* view);
   // The window title: the current book, then the caption.
   void ShowCaption();
+  // The current book's title in its title bar and in the window title.
+  void ShowBookTitle();
 
   // Memo commands.
   void DoMemoCommand(TMemoCommand code);
@@ -208,6 +210,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void PointFoldersAtBookDir();
   // The folder tree and the move menu follow the current book.
   void ShowBookInFolders(TBook* book);
+  // A book or folder got a new path (renamed, or moved by a drop): the open books, the books
+  // the settings remember and the titles shown follow it.
   void FolderEntryMoved(const QString& oldPath, const QString& newPath);
   void ToggleBooksPane();
   // The book commands (book_commands.cpp).

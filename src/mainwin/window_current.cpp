@@ -109,6 +109,11 @@ void TForm1::ShowCurrentInPile() {
   pile->Control->update();
 }
 
+void TForm1::ShowBookTitle() {
+  if (Current.Book()) Panel5->setText(Current.Book()->GetTitle());
+  ShowCaption();
+}
+
 void TForm1::ShowCaption() {
   // The task bar tells which book is open.
   setWindowTitle(Current.Book() ? Current.Book()->GetTitle() + QStringLiteral(" - ") + Prm.WindowCaption

@@ -204,6 +204,7 @@ TEST_F(BookCommands, RenamingRefusesTakenNamesBlanksAndNamesThatLeaveTheFolder) 
   Popup(Below(), "N20");
   EXPECT_EQ(Book().GetPath(), Books() + "新しい名前.vopa") << "on no row the current book is renamed";
   EXPECT_EQ(Title(), "新しい名前");
+  EXPECT_EQ(Form->windowTitle(), "新しい名前 - ヴォパメモ");
   EXPECT_EQ(Tree().CurrentPath(), Books() + "新しい名前.vopa");
 }
 
@@ -223,6 +224,60 @@ TEST_F(BookCommands, RenamingAFolderTakesItsOpenBooksAlong) {
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(Books() + "Renamed/in.vopa").contains("typed"));
   EXPECT_FALSE(QFile::exists(Books() + "Folder"));
+}
+
+// A command that adds rows above the right-clicked one must not leave that row marked.
+TEST_F(BookCommands, TheRightClickedRowIsPlainAgainAfterItsMenu) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  Open({"a"});
+  for (const char* entry : {"N23", "N24"}) {
+    SCOPED_TRACE(entry);
+    Answer(std::nullopt);
+    Popup(At("Test"), entry);
+    for (int row = 0; row < Tree().Count(); ++row)
+      EXPECT_FALSE(Tree().NodeAt(row)->Hot) << Rows().at(row).toStdString();
+  }
+}
+
+TEST_F(BookCommands, ClickingABookAnotherProgramDeletedKeepsTheShownBookMarked) {
+  WriteBook("Books/Gone.vopa", {"g"});
+  Open({"a"});
+  Form->OpenBook(Books() + "Test.vopa");
+  ASSERT_TRUE(Rows().contains("Gone"));
+  ASSERT_TRUE(QFile::remove(Books() + "Gone.vopa"));
+  QString message;
+  Confirm(QMessageBox::Ok, &message);
+  ClickRow("Gone");
+  EXPECT_TRUE(message.contains("Gone.vopa")) << message.toStdString();
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+  EXPECT_EQ(Tree().CurrentPath(), Books() + "Test.vopa");
+  EXPECT_FALSE(Rows().contains("Gone"));
+}
+
+// The start-up book, the drop book and the book before the trash are the same books under
+// their new names.
+TEST_F(BookCommands, TheBooksTheSettingsRememberFollowRenames) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  WriteBook("Books/Drop.vopa", {"d"});
+  WriteBytes(
+      Root() + "vopamemo.ini",
+      EncodeCp932OrUtf8("[Startup]\r\nSpecificBook=1\r\nBook=" + Books() + "Folder/in.vopa\r\n" +
+                        "[Parameters]\r\nDropTextToSpecificBook=1\r\nDropTextBook=" + Books() + "Drop.vopa\r\n"));
+  Open({"a"});
+  ASSERT_EQ(Book().GetPath(), Books() + "Folder/in.vopa");
+  Answer(QStringLiteral("Renamed"));
+  Popup(At("Folder"), "N20");
+  Answer(QStringLiteral("受信"));
+  Popup(At("Drop"), "N20");
+  EXPECT_EQ(Form->GetPrm().StartupBook, Books() + "Renamed/in.vopa");
+  EXPECT_EQ(Form->GetPrm().DropTextBook, Books() + "受信.vopa");
+  EXPECT_EQ(Form->GetPrm().LastBook, Books() + "Renamed/in.vopa");
+  Form->GetActions().acOpenTrash->trigger();
+  Form.reset();
+  const QString ini = DecodeCp932OrUtf8(ReadBytes(Root() + "vopamemo.ini"));
+  EXPECT_TRUE(ini.contains("SpecificBook=1\r\nBook=" + Books() + "Renamed/in.vopa\r\n")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("DropTextBook=" + Books() + "受信.vopa\r\n")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("LastBook=" + Books() + "Renamed/in.vopa\r\n")) << ini.toStdString();
 }
 
 TEST_F(BookCommands, DeletingTheCurrentBookShowsTheLastOpenedOtherAndKeepsItsMemosInTheTrash) {

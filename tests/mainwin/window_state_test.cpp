@@ -186,14 +186,14 @@ TEST_F(WindowTest, CtrlTabStepsThroughTheOpenBooksAndLeadsBackFromTheTrash) {
   EXPECT_EQ(Form->GetCurrent().Book(), other);
   Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);  // from the first, wrapping to the last
   EXPECT_EQ(Form->GetCurrent().Book(), test);
-  // Both ways out of the trash lead to the book used before it.
+  // The trash is not among them: out of it, next is the first open book and previous the last,
+  // whichever book was used before it.
   Form->GetActions().acOpenTrash->trigger();
   Press(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(Form->GetCurrent().Book(), test);
-  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(Form->GetCurrent().Book(), other);
   Form->GetActions().acOpenTrash->trigger();
   Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form->GetCurrent().Book(), other);
+  EXPECT_EQ(Form->GetCurrent().Book(), test);
   EXPECT_EQ(Form->GetFileManager()->Files.front().get(), other);
 }
 
