@@ -376,9 +376,12 @@ void TVopaTreeBox::RightButtonUp(QPoint pos, QPoint globalPos) {
   if (!PopupOnItem) return;
   const QPointer<TVopaTreeBox> alive(this);
   if (RowAt(pos) == PopupIndex) PopupOnItem->exec(globalPos);
-  // The menu's command may have rebuilt the tree or removed the row.
+  // The menu's command may have rebuilt the tree, or added or removed rows before the one
+  // clicked: whatever row is marked now, the mark ends with the menu.
   if (!alive) return;
-  if (PopupIndex < Count()) SetHot(PopupIndex, false);
+  PopupShown = false;
+  for (TVopaNode* node : Rows) node->Hot = false;
+  viewport()->update();
 }
 
 void TVopaTreeBox::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include "book/keep_aside.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
+#include "folders/file_box.h"
 #include "view/page_view.h"
 #include "view/pile_view.h"
 
@@ -118,7 +119,14 @@ TBook* TForm1::OpenReadableBook(const QString& path) {
 
 void TForm1::OpenBook(const QString& path) {
   TBook* book = OpenReadableBook(path);
-  if (!book || book == Current.Book()) return;
+  if (!book) {
+    // The row clicked may be a book another program deleted: it goes, and the book still shown
+    // stays marked.
+    if (!QFileInfo::exists(path)) FileBox->RemovePath(path);
+    if (Current.Book()) ShowBookInFolders(Current.Book());
+    return;
+  }
+  if (book == Current.Book()) return;
   SetCurrentBook(book);
   FileManager->MoveToFront(book);
 }
