@@ -68,8 +68,9 @@ void TForm1::SetCurrentBook(TBook* book) {
     Current.SetBook(book);
     if (book) {
       if (book != TrashBook.get()) Prm.LastBook = book->GetPath();
-      // A book shown with no memo current would swallow the first keys typed into it.
-      if (!Current.Memo()) Current.SelectMemoAt(0);
+      // The page view always shows a memo. The pile may show none current, so that memos moved
+      // in keep their mark until seen; its first key, paste or click makes the top memo current.
+      if (!Current.Memo() && CurrentView == PageView.get()) Current.SelectMemoAt(0);
       UpdateState(TUpdateKind::ukListChanged);
       QumColListBox1->setEnabled(true);
       Panel5->setText(book->GetTitle());
@@ -102,10 +103,13 @@ void TForm1::SetCurrentView(TView* view) {
 void TForm1::ShowCurrentInPile() {
   if (!CurrentView || CurrentView != PileView.get()) return;
   auto* pile = static_cast<TPileView*>(PileView.get());
-  if (Current.Memo())
+  if (Current.Memo()) {
     pile->Notify(TViewNotify::vnShowCurrent);
-  else
+  } else {
     pile->ScrollBox()->verticalScrollBar()->setValue(0);
+    // With no memo current the pile itself takes the keys, and hands them to the top memo.
+    pile->SetPaperFocus(pile->PaperFocus);
+  }
   pile->Control->update();
 }
 

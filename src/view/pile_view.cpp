@@ -7,8 +7,10 @@
 #include "view/paper_text.h"
 #include "view/pile_paper.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -40,6 +42,17 @@ TSBForPileView::TSBForPileView(QWidget* parent) : QAbstractScrollArea(parent) {
   QPalette palette = viewport()->palette();
   palette.setColor(QPalette::Window, kSheetColor);
   viewport()->setPalette(palette);
+  // Text typed while no memo is current arrives here first, from an input method too.
+  setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void TSBForPileView::keyPressEvent(QKeyEvent* event) {
+  const bool typing = !event->text().isEmpty() || event->matches(QKeySequence::Paste);
+  if (!(typing && OnTyping && OnTyping(event))) QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TSBForPileView::inputMethodEvent(QInputMethodEvent* event) {
+  if (!(OnTyping && OnTyping(event))) QAbstractScrollArea::inputMethodEvent(event);
 }
 
 bool TSBForPileView::focusNextPrevChild(bool next) {
@@ -78,6 +91,7 @@ TPileView::TPileView(TViewHost& host, QWidget* parent) : TView(host), Box(new TS
     SyncInSight();
     FeedMeasurer();
   });
+  Box->OnTyping = [this](QEvent* event) { return TypedWithoutCurrentMemo(event); };
   UpdateFont();
   SetPaperFocus(true);
 }
@@ -92,7 +106,20 @@ TPileView::~TPileView() {
 
 void TPileView::SetPaperFocus(bool focused) {
   TView::SetPaperFocus(focused);
-  if (TPaper* paper = CurrentPaper()) paper->DoCommand(focused ? pcFocus : pcUnfocus);
+  if (TPaper* paper = CurrentPaper())
+    paper->DoCommand(focused ? pcFocus : pcUnfocus);
+  else if (focused)
+    Box->setFocus(Qt::OtherFocusReason);
+}
+
+bool TPileView::TypedWithoutCurrentMemo(QEvent* event) {
+  if (Host.GetCurrentMemo() || Papers.empty()) return false;
+  TView::SetPaperFocus(true);
+  Host.SelectMemoAt(0);
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target == Box) return false;
+  QCoreApplication::sendEvent(target, event);
+  return true;
 }
 
 void TPileView::SetColors(const TColorSet& colors) {

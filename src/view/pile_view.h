@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QTextOption>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -22,12 +23,17 @@ class TSBForPileView : public QAbstractScrollArea {
  public:
   explicit TSBForPileView(QWidget* parent = nullptr);
 
+  // Offered the keys, pastes and input-method text that reach the pile itself; true when taken.
+  std::function<bool(QEvent*)> OnTyping;
+
  signals:
   void ViewportWidthChanged();
   void ViewportResized();
   void Shown();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -42,6 +48,7 @@ class TPileView : public TView {
   explicit TPileView(TViewHost& host, QWidget* parent = nullptr);
   ~TPileView() override;
 
+  // With no memo current the pile itself keeps the keyboard.
   void SetPaperFocus(bool focused) override;
   void MemoChanged(TViewNotify kind, int index, int newIndex) override;
   void SetColors(const TColorSet& colors) override;
@@ -103,6 +110,8 @@ class TPileView : public TView {
     int Offset = 0;
   };
 
+  // A key, paste or input-method text with no memo current makes the top memo current and goes there.
+  bool TypedWithoutCurrentMemo(QEvent* event);
   void SuspendAlign() { ++AlignLock; }
   void ResumeAlign();
   void Restack(int from);

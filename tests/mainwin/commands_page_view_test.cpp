@@ -135,8 +135,9 @@ TEST_F(PageViewCommands, SwitchingViewsKeepsTheCurrentMemoMarked) {
   EXPECT_NE(PileEditor(0)->palette().color(QPalette::Base), active);
 }
 
-// Shown without a memo current, a book would swallow the first keys typed into it.
-TEST_F(PageViewCommands, ABookWithoutRememberedMemoShowsItsFirstMemoInEitherView) {
+// A memo moved into a book keeps its mark until it is seen: the pile shows such a book with no
+// memo current, and the first key typed still reaches the top memo. The page view shows it at once.
+TEST_F(PageViewCommands, ABookWithoutRememberedMemoShowsMovedInMemosMarkedAndTakesTheFirstKey) {
   Open({});
   for (const bool page : {false, true}) {
     SCOPED_TRACE(page ? "page view" : "pile view");
@@ -145,8 +146,19 @@ TEST_F(PageViewCommands, ABookWithoutRememberedMemoShowsItsFirstMemoInEitherView
     Press(Qt::Key_Delete, Qt::ControlModifier);  // a memo moved in makes the trash forget its current memo
     if (page) ShowPage();
     Action("acOpenTrash")->trigger();
-    EXPECT_EQ(CurrentIndex(), 0);
-    Click(Child<QAbstractButton>("miniPageBtn"));
+    if (page) {
+      EXPECT_EQ(CurrentIndex(), 0);
+    } else {
+      EXPECT_EQ(CurrentIndex(), -1);
+      QApplication::processEvents();
+      const QColor moved = ToQColor(Form->GetPrm().TransferedPaperColors.BackColor);
+      EXPECT_EQ(PileEditor(0)->palette().color(QPalette::Base), moved);
+      Type("z");
+      EXPECT_EQ(CurrentIndex(), 0);
+      EXPECT_TRUE(Trash().MemoAt(0)->Text.contains(u'z')) << Trash().MemoAt(0)->Text.toStdString();
+      EXPECT_TRUE(Trash().MemoAt(0)->Text.contains(u'A'));
+    }
+    if (page) Click(Child<QAbstractButton>("miniPageBtn"));
     Form->SetCurrentBook(book);
   }
 }

@@ -11,12 +11,15 @@
 
 namespace {
 
+// The book shows with no memo current; the first key makes the first memo current and reaches it.
 TEST_F(WindowTest, TheFirstKeysAfterTheStartGoToTheEndOfTheFirstMemo) {
   Open({QStringLiteral("first"), QStringLiteral("second")});
+  EXPECT_EQ(CurrentIndex(), -1);
+  Type("x");
   EXPECT_EQ(CurrentIndex(), 0);
   ASSERT_EQ(FocusedEditor(), PileEditor(0));
-  Type("x");
-  EXPECT_EQ(MemoText(0), QStringLiteral("firstx"));
+  Type("y");
+  EXPECT_EQ(MemoText(0), QStringLiteral("firstxy"));
 }
 
 TEST_F(WindowTest, TypingAfterAListClickContinuesTheLastLineOfLoadedAndNewMemos) {

@@ -35,7 +35,7 @@ TEST_F(WindowTest, EachBookRemembersItsLastMemo) {
   Form->GetCurrent().SelectMemoAt(2);
   auto* other = Form->GetFileManager()->OpenFile(Home.filePath(QStringLiteral("Books/zz/Other.vopa")));
   Form->SetCurrentBook(other);
-  EXPECT_EQ(CurrentIndex(), 0);  // nothing remembered yet: the first memo
+  EXPECT_EQ(CurrentIndex(), -1);  // nothing remembered yet: none until a key or a click
   Form->GetCurrent().SelectMemoAt(1);
   Form->SetCurrentBook(first);
   EXPECT_EQ(CurrentIndex(), 2);
