@@ -358,6 +358,21 @@ TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
   EXPECT_EQ(Texts(Book()), QStringList{"t"});
 }
 
+// Told as at start-up: the entry is no regular file, not that it is missing or unreadable.
+TEST_F(BookCommands, ABookThatIsALinkToADeviceIsToldSo) {
+  Open({"t"});
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Books() + "zero.vopa"));
+  Tree().ReloadFolder(-1);
+  QString report;
+  WhenShown<QMessageBox>([&report](QMessageBox* box) {
+    report = box->text();
+    box->accept();
+  });
+  ClickRow("zero");
+  EXPECT_TRUE(report.contains("通常のファイルではありません")) << report.toStdString();
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+}
+
 TEST_F(BookCommands, AnOpenBookMovedByADropIsSavedAtItsNewPlace) {
   WriteBook("Books/Folder/in.vopa", {"i"});
   WriteBook("Books/Target/t.vopa", {"t"});
