@@ -1,12 +1,15 @@
 #include "app/app_dirs.h"
 
 #include "app/ini_file.h"
+#include "book/folder_walk.h"
 #include "book/vopa_error.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -27,17 +30,23 @@ QString ResolveDir(const TIniFile& ini, const QString& key, const QString& exeDi
   return dir;
 }
 
+// The search looks no deeper than a book tree goes and gives up after so many folders: a
+// "BookDir" of "/" costs a moment, not a walk through the whole disk.
+constexpr int kMaxDepth = 16;
+constexpr int kMaxFolders = 500;
+
 // The walk keeps to the book tree's own file system: a "BookDir" of "/" must not wander
 // into /proc (whose links lead into other processes' files), /sys, /dev or other mounts.
 struct TTreeWalk {
   QString Skip;
   dev_t Device = 0;
   QSet<QString> Visited;
+  // The canonical paths of the folders the walk is in, the start first.
+  QStringList Walked;
 
-  bool Enter(const QString& dir) {
-    const QString canonical = QFileInfo(dir).canonicalFilePath();
+  bool Enter(const QString& canonical) {
     // A folder reached twice through a link would loop forever.
-    if (canonical.isEmpty() || Visited.contains(canonical)) return false;
+    if (Visited.size() >= kMaxFolders || canonical.isEmpty() || Visited.contains(canonical)) return false;
     Visited.insert(canonical);
     for (const char* system : {"/proc", "/sys", "/dev"})
       if (canonical == QLatin1String(system) || canonical.startsWith(QLatin1String(system) + u'/')) return false;
@@ -48,14 +57,20 @@ struct TTreeWalk {
   }
 
   QString FindIn(const QString& dir) {
-    if (!Enter(dir)) return QString();
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    if (!Enter(canonical)) return QString();
+    Walked.append(canonical);
+    const auto leave = qScopeGuard([this] { Walked.removeLast(); });
     const QDir folder(dir);
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.vopa")}, QDir::Files, order)) {
       const QString path = dir + file.fileName();
       if (Skip.isEmpty() || !path.startsWith(Skip)) return path;
     }
+    if (Walked.size() > kMaxDepth) return QString();
     for (const QFileInfo& sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order)) {
+      // Never back up the tree through a link, nor into another user's folder for a book of theirs.
+      if (LinksBackUp(sub, Walked) || sub.ownerId() != ::geteuid()) continue;
       const QString found = FindIn(dir + sub.fileName() + u'/');
       if (!found.isEmpty()) return found;
     }

@@ -20,6 +20,8 @@ QString DataHomeFor(const QString& executableDir);
 void ResolveBookDirs(const TIniFile& ini, TAppDirs& dirs);
 // The first ".vopa" file under dir, its own files before its subfolders; skip excludes a prefix.
 // Entries are taken in name order (ignoring case), so the choice does not depend on the file system.
+// The search is bounded in depth and in folders seen, never follows a link back up the tree and
+// never enters another user's folder.
 QString FindFirstBook(const QString& dir, const QString& skip);
 // A path from the settings file with the separators of a Windows-style file made native.
 QString NormalizeSettingsPath(const QString& path);

@@ -164,7 +164,7 @@ void RepairXmlBook(TBook& book, const QByteArray& original) {
 }
 
 EVopaError CannotOpen(const QString& path, const TReadFailure& failure) {
-  return EVopaError(QStringLiteral("%1 を開けません: %2。").arg(path, failure.Reason));
+  return EVopaError(CannotOpenText(path, failure));
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ TQumFileManager::~TQumFileManager() {
 TBook* TQumFileManager::FindFile(const QString& path) const {
   for (const auto& file : Files)
     if (file->GetPath() == path) return file.get();
+  // A link or ".." leading to an open book's file is that book: a second object for the same
+  // file would save over it. Canonical paths keep their case, as the file system does.
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (canonical.isEmpty()) return nullptr;
+  for (const auto& file : Files)
+    if (QFileInfo(file->GetPath()).canonicalFilePath() == canonical) return file.get();
   return nullptr;
 }
 

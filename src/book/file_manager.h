@@ -20,6 +20,7 @@ class TQumFileManager {
   // Closes every book, last in the list first (saving modified ones).
   ~TQumFileManager();
 
+  // The open book at path, or at the file path leads to (through links), letter case kept.
   TBook* FindFile(const QString& path) const;
   // The open book for path, else the book read from disk (front of the list), else none.
   TBook* OpenFile(const QString& path);

@@ -43,17 +43,48 @@ std::optional<QByteArray> Fail(TReadFailure* failure, QString reason, bool missi
   return std::nullopt;
 }
 
+// A descriptor reading path, -1 with failure telling why when it cannot be opened.
+int OpenForReading(const QString& path, TReadFailure* failure) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer; the check refuses it.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    Fail(failure, ReasonOf(error), error == ENOENT);
+  }
+  return fd;
+}
+
+// Whether the file open at fd is a regular one small enough to read; status gets its status.
+bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure) {
+  if (::fstat(fd, &status) != 0)
+    Fail(failure, ReasonOf(errno));
+  else if (S_ISDIR(status.st_mode))
+    Fail(failure, QStringLiteral("フォルダです"));
+  else if (!S_ISREG(status.st_mode))
+    Fail(failure, QStringLiteral("通常のファイルではありません"));
+  else if (status.st_size > kMaxReadSize)
+    Fail(failure, TooLarge());
+  else
+    return true;
+  return false;
+}
+
 }  // namespace
 
-std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
-  // Non-blocking, so that opening a FIFO does not wait for a writer; fstat then refuses it.
-  const TFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.Fd < 0) return Fail(failure, ReasonOf(errno), errno == ENOENT);
+QString CannotOpenText(const QString& path, const TReadFailure& failure) {
+  return QStringLiteral("%1 を開けません: %2。").arg(path, failure.Reason);
+}
+
+bool IsReadableFile(const QString& path, TReadFailure* failure) {
+  const TFd file(OpenForReading(path, failure));
   struct stat status {};
-  if (::fstat(file.Fd, &status) != 0) return Fail(failure, ReasonOf(errno));
-  if (S_ISDIR(status.st_mode)) return Fail(failure, QStringLiteral("フォルダです"));
-  if (!S_ISREG(status.st_mode)) return Fail(failure, QStringLiteral("通常のファイルではありません"));
-  if (status.st_size > kMaxReadSize) return Fail(failure, TooLarge());
+  return file.Fd >= 0 && IsRegularToRead(file.Fd, status, failure);
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
+  const TFd file(OpenForReading(path, failure));
+  struct stat status {};
+  if (file.Fd < 0 || !IsRegularToRead(file.Fd, status, failure)) return std::nullopt;
   // The size is a hint only: the file may change while it is read, and some report none.
   QByteArray bytes;
   bytes.resize(qsizetype(status.st_size) + kChunk);

@@ -19,3 +19,7 @@ struct TReadFailure {
 // never opened for reading (a FIFO would block, a device never end), and a file larger
 // than kMaxReadSize is refused; failure (when given) then says why.
 std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure = nullptr);
+// Whether ReadWholeFile would read path, found without reading it; failure (when given) says why not.
+bool IsReadableFile(const QString& path, TReadFailure* failure = nullptr);
+// What the user is told about a file that could not be read: "path を開けません: reason。"
+QString CannotOpenText(const QString& path, const TReadFailure& failure);

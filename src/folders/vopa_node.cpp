@@ -1,5 +1,6 @@
 #include "folders/vopa_node.h"
 
+#include "book/folder_walk.h"
 #include "book/vopa_error.h"
 #include "folders/folder_paths.h"
 #include "folders/sort_file.h"
@@ -8,6 +9,20 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// The canonical paths of a folder node and of the folders above it.
+QStringList CanonicalChain(const TVopaNode* folder) {
+  QStringList chain;
+  for (; folder; folder = folder->Parent) {
+    const QString canonical = QFileInfo(PathOf(folder)).canonicalFilePath();
+    if (!canonical.isEmpty()) chain << canonical;
+  }
+  return chain;
+}
+
+}  // namespace
 
 TVopaNode::TVopaNode(TVopaNode* parent) : Parent(parent) {
   if (parent) {
@@ -154,7 +169,10 @@ void TVopaFileNode::LoadChildren() {
   QDirIterator listing(FullPath(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
   while (listing.hasNext()) {
     listing.next();
-    auto child = std::make_unique<TVopaFileNode>(listing.fileInfo().isDir(), this, listing.fileName());
+    const QFileInfo entry = listing.fileInfo();
+    // A link back up the tree would hold the tree again inside itself, without end.
+    if (entry.isSymLink() && entry.isDir() && LinksBackUp(entry, CanonicalChain(this))) continue;
+    auto child = std::make_unique<TVopaFileNode>(entry.isDir(), this, listing.fileName());
     if (!Filter || Filter(*child)) Children.push_back(std::move(child));
   }
   ImageIndex = ImageOpenFolder;
@@ -181,7 +199,8 @@ void TVopaFileNode::SortChildren() {
 }
 
 void TVopaFileNode::SaveOrder() {
-  if (!SaveSort) return;
+  // Another user's folder (a link may lead anywhere) is never written into.
+  if (!SaveSort || !IsOwnFolder(FullPath())) return;
   std::vector<std::pair<QString, QString>> entries;
   entries.reserve(Children.size());
   for (const auto& child : Children) entries.emplace_back(child->GetName(), child->Caption);

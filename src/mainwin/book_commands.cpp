@@ -214,12 +214,30 @@ void TForm1::DeleteFolder(const QString& path) {
   }
   // Folded first, so the books inside leave no rows to take away one by one.
   FileBox->CloseRow(FileBox->IndexOfPath(path));
+  // A folder that is a link goes as a link: what it leads to, books and all, is no part of the
+  // tree to delete (a link to "." would take the whole tree along).
+  const bool link = QFileInfo(path.chopped(1)).isSymLink();
   QString failure;
-  if (!DeleteBooksUnder(path, failure)) {
+  if (!link && !DeleteBooksUnder(path, failure)) {
     ReportError(QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), failure));
     return;
   }
+  if (!CloseBooksUnder(path)) return;
   FileBox->RemovePath(path);
-  if (!QDir(path).removeRecursively())
+  if (!(link ? QFile::remove(path.chopped(1)) : QDir(path).removeRecursively()))
     ReportError(QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(QDir::toNativeSeparators(path)));
+}
+
+bool TForm1::CloseBooksUnder(const QString& folder) {
+  // Books still open here were reached through a link: their files stay, saved first.
+  std::vector<TBook*> inside;
+  for (const auto& file : FileManager->Files)
+    if (file->GetPath().startsWith(folder)) inside.push_back(file.get());
+  try {
+    for (TBook* book : inside) FileManager->CloseFile(book);
+  } catch (const EVopaError& error) {
+    ReportError(error.Message);
+    return false;
+  }
+  return true;
 }

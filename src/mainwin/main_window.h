@@ -222,6 +222,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void PopupBook2Popup();
   void acChangeBookNameExecute();
   bool DeleteBooksUnder(const QString& folder, QString& failure);
+  // Closes the open books whose paths begin with folder; false (told) when one cannot be saved.
+  bool CloseBooksUnder(const QString& folder);
   // Another book to show instead of the books whose paths begin with skip; none when there is none.
   TBook* BookOutside(const QString& skip);
   void SwitchView(TView* view);

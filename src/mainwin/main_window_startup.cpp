@@ -6,12 +6,12 @@
 #include "book/keep_aside.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
+#include "book/whole_file_read.h"
 #include "folders/file_box.h"
 #include "view/page_view.h"
 #include "view/pile_view.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -109,9 +109,10 @@ TBook* TForm1::TryOpenBook(const QString& path) {
 }
 
 TBook* TForm1::OpenReadableBook(const QString& path) {
-  const QFileInfo file(path);
-  if (!file.isFile() || !file.isReadable()) {
-    ReportError(QStringLiteral("ファイル %1 が見つからないか、読めません。").arg(QDir::toNativeSeparators(path)));
+  // Told as at start-up: missing, a folder, a device or FIFO, too large, not ours to read.
+  TReadFailure failure;
+  if (!IsReadableFile(path, &failure)) {
+    ReportError(CannotOpenText(path, failure));
     return nullptr;
   }
   return TryOpenBook(path);

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,41 @@ TEST_F(AppDirsTest, FolderLinkedIntoItselfDoesNotLoopForever) {
   QDir().mkpath(Root + "Books/a");
   QFile::link(Root + "Books", Root + "Books/a/loop");
   EXPECT_EQ(FindFirstBook(Root + "Books/", QString()), QString());
+}
+
+// A link back up (to a folder holding the book directory, or to "/") would lead the search out
+// of the tree to whatever book lies there, another user's even.
+TEST_F(AppDirsTest, FirstBookSearchNeverFollowsALinkBackUp) {
+  WriteBytes(Root + "outside/theirs.vopa", "x");
+  QDir().mkpath(Root + "Books/a");
+  ASSERT_TRUE(QFile::link(Root, Root + "Books/a/up"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/"), Root + "Books/b"));
+  EXPECT_EQ(FindFirstBook(Root + "Books/", QString()), QString());
+}
+
+TEST_F(AppDirsTest, FirstBookSearchSkipsAnotherUsersFolder) {
+  WriteBytes(Root + "Books/a/theirs.vopa", "x");
+  WriteBytes(Root + "Books/b/mine.vopa", "x");
+  if (::chown(QFile::encodeName(Root + "Books/a").constData(), 65534, 65534) != 0)
+    GTEST_SKIP() << "only root can give a folder away";
+  EXPECT_EQ(FindFirstBook(Root + "Books/", QString()), Root + "Books/b/mine.vopa");
+}
+
+// A "BookDir" of "/" must cost a moment at start-up, not a walk through the whole disk.
+TEST_F(AppDirsTest, FirstBookSearchIsBoundedInDepthAndFolders) {
+  const auto chain = [this](const QString& top, int depth) {
+    QString dir = Root + top + u'/';
+    for (int level = 0; level < depth; ++level) dir += QStringLiteral("d/");
+    WriteBytes(dir + "book.vopa", "x");
+    return dir + "book.vopa";
+  };
+  const QString usual = chain(QStringLiteral("Usual"), 8);
+  EXPECT_EQ(FindFirstBook(Root + "Usual/", QString()), usual);
+  chain(QStringLiteral("Deep"), 40);
+  EXPECT_EQ(FindFirstBook(Root + "Deep/", QString()), QString());
+  for (int n = 0; n < 600; ++n) QDir().mkpath(Root + QStringLiteral("Wide/f%1").arg(n, 3, 10, QChar(u'0')));
+  WriteBytes(Root + "Wide/z/last.vopa", "x");
+  EXPECT_EQ(FindFirstBook(Root + "Wide/", QString()), QString());
 }
 
 // A book tree reaching into /proc, /sys or /dev (a "BookDir" of "/" would) must not walk

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -70,6 +71,21 @@ TEST_F(FileManagerTest, PathsDifferingInCaseAreDifferentObjects) {
   const auto [upper, lower] = CreatedAndReopened("Book.vopa", "book.vopa");
   EXPECT_NE(upper, lower);
   EXPECT_EQ(Manager.FindFile(PathOf("BOOK.vopa")), nullptr);
+}
+
+// A linked folder (even a link to its own folder) or ".." reaches a book already open: the
+// same object, never a second one saving over the first.
+TEST_F(FileManagerTest, APathThroughALinkGivesTheBookAlreadyOpen) {
+  TProbeBook* book = Create("Book.vopa");
+  ASSERT_TRUE(QFile::link(Dir.path(), PathOf("loop")));
+  ASSERT_TRUE(QFile::link(PathOf("Book.vopa"), PathOf("alias.vopa")));
+  QDir().mkdir(PathOf("sub"));
+  for (const char* path : {"loop/Book.vopa", "loop/loop/Book.vopa", "alias.vopa", "sub/../Book.vopa"}) {
+    EXPECT_EQ(Open(path), book) << path;
+  }
+  EXPECT_EQ(Manager.Files.size(), 1u);
+  EXPECT_EQ(book->GetPath(), PathOf("Book.vopa"));
+  EXPECT_EQ(Open("loop/BOOK.vopa"), nullptr) << "letter case still counts";
 }
 
 // Paths differing in case are different files, so a move follows exact paths only.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <optional>
@@ -133,6 +134,61 @@ TEST(NodeTreeTest, ATreeWithoutSaveSortNeverWrites) {
   folder.Make({"a.vopa"});
   folder.OpenRoot(false);
   EXPECT_FALSE(QFile::exists(folder.Root() + kSortFileName));
+}
+
+// Another user's folder, or one we may not write into, gets no sort file of ours and no complaint.
+TEST(NodeTreeTest, NoSortFileGoesIntoAFolderThatIsNotOurs) {
+  TFolderFixture folder;
+  folder.Make({"theirs/", "theirs/a.vopa"});
+  const QByteArray theirs = QFile::encodeName(folder.Root() + "theirs");
+  // Root may write anywhere: for it the folder goes to someone else.
+  ASSERT_EQ(::geteuid() == 0 ? ::chown(theirs.constData(), 65534, 65534) : ::chmod(theirs.constData(), 0555), 0);
+  const auto root = folder.OpenRoot();
+  TVopaNode* node = ChildNamed(*root, "theirs");
+  EXPECT_NO_THROW(node->Open());
+  EXPECT_EQ(Captions(*node), QStringList{"a"});
+  EXPECT_FALSE(QFile::exists(folder.Root() + "theirs/" + kSortFileName));
+  ::chmod(theirs.constData(), 0755);
+}
+
+// A link back up the tree (to its own folder, one above it, "/", or round through a sibling)
+// would show the tree inside itself without end; a link elsewhere is a folder like any other.
+TEST(NodeTreeTest, ALinkBackUpTheTreeIsNotShown) {
+  TFolderFixture folder;
+  folder.Make({"a.vopa", "sub/deeper/x.vopa", "p/", "q/"});
+  WriteBytes(folder.Home.path() + "/elsewhere/shared.vopa", "");
+  const QString root = folder.Root();
+  const struct {
+    const char* Link;
+    const char* Target;
+  } links[] = {{"loop", "."},
+               {"up", ".."},
+               {"top", "/"},
+               {"shared", "../elsewhere"},
+               {"sub/deeper/back", "../.."},
+               {"sub/deeper/mid", ".."},
+               {"p/toq", "../q"},
+               {"q/top", "../p"}};
+  for (const auto& link : links)
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(link.Target), root + link.Link)) << link.Link;
+  const auto tree = folder.OpenRoot();
+  QStringList shown = Captions(*tree);
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"a", "p", "q", "shared", "sub"}));
+  EXPECT_FALSE(folder.SortBytes(QString()).contains("loop"));
+  TVopaNode* shared = ChildNamed(*tree, "shared");
+  shared->Open();
+  EXPECT_EQ(Captions(*shared), QStringList{"shared"});
+  TVopaNode* deeper = ChildNamed(*tree, "sub");
+  deeper->Open();
+  deeper = ChildNamed(*deeper, "deeper");
+  deeper->Open();
+  EXPECT_EQ(Captions(*deeper), QStringList{"x"});
+  TVopaNode* toq = ChildNamed(*tree, "p");
+  toq->Open();
+  toq = ChildNamed(*toq, "toq");
+  toq->Open();
+  EXPECT_EQ(Captions(*toq), QStringList{}) << "q's link leads back to p, where the walk is";
 }
 
 TEST(NodeTreeTest, ClosingFreesChildrenAndReopeningRescans) {

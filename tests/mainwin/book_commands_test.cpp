@@ -77,6 +77,29 @@ void ConfirmThenRead(QString* report) {
   });
 }
 
+// While it lives, answers every question box with OK and closes every report box, noting its
+// text: a report the command should not have made fails the test instead of waiting for an answer.
+class TAnswerAll {
+ public:
+  TAnswerAll() {
+    Timer.callOnTimeout([this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (box->button(QMessageBox::Cancel)) {
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        return;
+      }
+      Reports << box->text();
+      box->accept();
+    });
+    Timer.start(10);
+  }
+  QStringList Reports;
+
+ private:
+  QTimer Timer;
+};
+
 class BookCommands : public WindowTest {
  protected:
   TVopaFileBox& Tree() const { return *Child<TVopaFileBox>("FileBox"); }
@@ -341,6 +364,68 @@ TEST_F(BookCommands, AFolderWithABookThatCannotBeReadStays) {
   EXPECT_TRUE(report.contains("削除しませんでした")) << report.toStdString();
   EXPECT_TRUE(QFile::exists(Books() + "Folder/other.vopa"));
   EXPECT_TRUE(Rows().contains("Folder"));
+}
+
+// A folder of the tree that is a link goes as a link: the books and files it leads to stay,
+// and a book open through it is closed (saved) at its real place.
+TEST_F(BookCommands, DeletingALinkedFolderRemovesTheLinkOnly) {
+  WriteBook("elsewhere/inside.vopa", {"s1", "s2"});
+  WriteBytes(Root() + "elsewhere/notes.txt", "kept");
+  WriteBytes(Root() + "elsewhere/sub/deep.txt", "kept");
+  Open({"t"});
+  ASSERT_TRUE(QFile::link(QStringLiteral("../elsewhere"), Books() + "Shared"));
+  Tree().ReloadFolder(-1);
+  ClickRow("Shared");
+  ClickRow("inside");
+  ASSERT_EQ(Book().GetPath(), Books() + "Shared/inside.vopa");
+  Form->GetCurrent().InsertMemo("new", 0, nullptr);
+  const QStringList trash = Texts(Trash());
+  TAnswerAll answers;
+  Popup(At("Shared"), "N22");
+  EXPECT_EQ(answers.Reports, QStringList());
+  EXPECT_FALSE(QFileInfo(Books() + "Shared").isSymLink());
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+  EXPECT_EQ(Form->GetFileManager()->Files.size(), 1u) << "the book open through the link is closed";
+  EXPECT_EQ(Texts(Trash()), trash);
+  TBook kept;
+  kept.SetPath(Root() + "elsewhere/inside.vopa");
+  ASSERT_TRUE(kept.Load());
+  EXPECT_EQ(Texts(kept), (QStringList{"new", "s1", "s2"})) << "saved at its real place";
+  EXPECT_EQ(ReadBytes(Root() + "elsewhere/notes.txt"), "kept");
+  EXPECT_EQ(ReadBytes(Root() + "elsewhere/sub/deep.txt"), "kept");
+  EXPECT_EQ(Rows(), QStringList{"Test"});
+}
+
+// A link to the book directory itself deleted as a folder would empty the whole tree.
+TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
+  WriteBook("Books/Folder/a.vopa", {"a"});
+  Open({"t"});
+  ASSERT_TRUE(QFile::link(QStringLiteral("."), Books() + "loop"));
+  const QStringList trash = Texts(Trash());
+  TAnswerAll answers;
+  Form->DeleteFolder(Books() + "loop/");
+  EXPECT_EQ(answers.Reports, QStringList());
+  EXPECT_FALSE(QFileInfo(Books() + "loop").isSymLink());
+  EXPECT_EQ(Entries(), (QStringList{"Folder", "Test.vopa"}));
+  EXPECT_EQ(Entries("Folder"), QStringList{"a.vopa"});
+  EXPECT_EQ(Texts(Trash()), trash);
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+  EXPECT_EQ(Texts(Book()), QStringList{"t"});
+}
+
+// Told as at start-up: the entry is no regular file, not that it is missing or unreadable.
+TEST_F(BookCommands, ABookThatIsALinkToADeviceIsToldSo) {
+  Open({"t"});
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Books() + "zero.vopa"));
+  Tree().ReloadFolder(-1);
+  QString report;
+  WhenShown<QMessageBox>([&report](QMessageBox* box) {
+    report = box->text();
+    box->accept();
+  });
+  ClickRow("zero");
+  EXPECT_TRUE(report.contains("通常のファイルではありません")) << report.toStdString();
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
 }
 
 TEST_F(BookCommands, AnOpenBookMovedByADropIsSavedAtItsNewPlace) {
