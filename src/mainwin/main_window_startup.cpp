@@ -116,13 +116,6 @@ TBook* TForm1::OpenReadableBook(const QString& path) {
   return TryOpenBook(path);
 }
 
-void TForm1::OpenBook(const QString& path) {
-  TBook* book = OpenReadableBook(path);
-  if (!book || book == Current.Book()) return;
-  SetCurrentBook(book);
-  FileManager->MoveToFront(book);
-}
-
 void TForm1::ReportLoadNote(TBook& book) {
   if (book.LoadNote.isEmpty()) return;
   ReportError(book.LoadNote);
