@@ -35,12 +35,6 @@ std::optional<int> AnswerOnTerminal(const TCommandLine& line) {
   return std::nullopt;
 }
 
-QString ErrorText(const std::exception& error) {
-  if (const auto* vopa = dynamic_cast<const EVopaError*>(&error)) return vopa->Message;
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("メモリが足りません。");
-  return QStringLiteral("予期しないエラーが起きました: %1").arg(QString::fromLocal8Bit(error.what()));
-}
-
 // A failure no window can show any more, reported on the terminal and in a box.
 void ReportFatal(const QString& message) {
   std::fprintf(stderr, "vopamemo: %s\n", message.toUtf8().constData());
@@ -80,8 +74,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   QObject::disconnect(beforeWindow);
-  for (const QString& path : line.BookPaths) form->OpenBook(path);
-  QObject::connect(&instance, &TSingleInstance::OpenRequested, form.get(), &TForm1::OpenBook);
+  const auto open = [&form](const QString& path) { form->RunCommand([&] { form->OpenBook(path); }); };
+  for (const QString& path : line.BookPaths) open(path);
+  QObject::connect(&instance, &TSingleInstance::OpenRequested, form.get(), open);
   QObject::connect(&instance, &TSingleInstance::ActivationRequested, form.get(), [&form] {
     // Only a minimised window is restored; a maximised one stays maximised.
     form->setWindowState(form->windowState() & ~Qt::WindowMinimized);

@@ -9,6 +9,7 @@
 #include "book/whole_file_read.h"
 #include "book/xml_text_codec.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <pugixml.hpp>
@@ -167,9 +168,23 @@ EVopaError CannotOpen(const QString& path, const TReadFailure& failure) {
   return EVopaError(CannotOpenText(path, failure));
 }
 
+// Only the XML form may be larger than kMaxTextFileSize; its opening bytes tell.
+void RefuseLargeText(const QString& path) {
+  // A FIFO or device reports no size and is refused by the reader.
+  QFile file(path);
+  if (file.size() <= kMaxTextFileSize || !file.open(QIODevice::ReadOnly)) return;
+  constexpr qint64 kHeadBytes = 4096;
+  const QByteArray head = file.read(kHeadBytes);
+  if (OpensAsXmlBook(WithoutBom(head))) return;
+  throw CannotOpen(
+      path,
+      {false, QStringLiteral("テキストとして読むには大きすぎます (上限 %1 MB)").arg(kMaxTextFileSize / (1024 * 1024))});
+}
+
 }  // namespace
 
 bool LoadBookFile(TBook& book, const QString& path) {
+  RefuseLargeText(path);
   TReadFailure failure;
   std::optional<QByteArray> bytes = ReadWholeFile(path, &failure);
   if (!bytes && failure.Missing) return false;

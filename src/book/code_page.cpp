@@ -43,6 +43,17 @@ const TControlSwap& ControlSwap() {
   return swap;
 }
 
+// A surrogate without its partner (UTF-16 cut or spliced) has no UTF-8 form and would not
+// survive a save: U+FFFD stands for it.
+void ReplaceLoneSurrogates(QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
+    else if (text[i].isSurrogate())
+      text[i] = QChar::ReplacementCharacter;
+  }
+}
+
 }  // namespace
 
 std::optional<QByteArray> EncodeCp932(const QString& text) {
@@ -71,6 +82,21 @@ QByteArray EncodeCp932OrUtf8(const QString& text) {
 
 QString DecodeCp932OrUtf8(const QByteArray& bytes) {
   if (bytes.startsWith(kUtf8Bom)) return DecodeUtf8Exactly(QByteArrayView(bytes).sliced(kUtf8Bom.size()));
+  return DecodeCp932(bytes);
+}
+
+std::optional<QString> DecodeTextFile(const QByteArray& bytes) {
+  const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+  if (marked && *marked != QStringConverter::Utf8) {
+    // The decoder drops the mark itself; stateless, a cut character at the end reads as U+FFFD.
+    QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (!text.isValidUtf16()) ReplaceLoneSurrogates(text);
+    return text;
+  }
+  if (bytes.contains('\0')) return std::nullopt;
+  if (marked || IsValidUtf8(bytes))
+    return DecodeUtf8Exactly(QByteArrayView(bytes).sliced(marked ? kUtf8Bom.size() : 0));
   return DecodeCp932(bytes);
 }
 

@@ -15,6 +15,11 @@ QString DecodeCp932OrUtf8(const QByteArray& bytes);
 std::optional<QByteArray> EncodeCp932(const QString& text);
 QString DecodeCp932(const QByteArray& bytes);
 
+// The text of a file that names no encoding: UTF-16 or UTF-32 by their byte-order marks,
+// UTF-8 by its mark or by being valid UTF-8, else code page 932. None for bytes that are no
+// text at all (a NUL byte outside UTF-16 and UTF-32).
+std::optional<QString> DecodeTextFile(const QByteArray& bytes);
+
 // UTF-8 as it stands: a U+FEFF at the start is a character of the text here, where
 // QString::fromUtf8 would drop it as a byte-order mark. Bad bytes become U+FFFD.
 QString DecodeUtf8Exactly(QByteArrayView bytes);

@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/code_page.h"
 #include "book/text_trim.h"
+#include "book/vopa_error.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,13 +17,6 @@ QStringList SplitLines(const QString& text) {
   QStringList lines = text.split(lineBreak);
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
-}
-
-// Earlier books are code page 932; text that is valid UTF-8 (plain text written on
-// this system) reads as UTF-8, which code page 932 text practically never is.
-QString DecodeText(const QByteArray& bytes) {
-  if (!bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
-  return DecodeCp932OrUtf8(bytes);
 }
 
 struct TBlock {
@@ -79,7 +73,11 @@ void ReadMemo(const TLineBlocks& blocks, const TBlock& memoBlock, TBook& book) {
 }  // namespace
 
 void LoadLegacyBook(TBook& book, const QByteArray& bytes) {
-  const TLineBlocks blocks(SplitLines(DecodeText(bytes)));
+  const std::optional<QString> text = DecodeTextFile(bytes);
+  // Bytes that are no text would become a memo of garbage, and a book nobody asked for.
+  if (!text)
+    throw EVopaError(QStringLiteral("%1 はテキストファイルではないため、読み込めません。").arg(book.GetPath()));
+  const TLineBlocks blocks(SplitLines(*text));
   const int last = int(blocks.Lines.size()) - 1;
   const auto whole = blocks.Find(QStringLiteral("VopaMemoBook"), 0, last);
   if (!whole) {

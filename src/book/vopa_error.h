@@ -9,3 +9,7 @@ class EVopaError : public std::runtime_error {
   explicit EVopaError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
   QString Message;
 };
+
+// What the user is told of any failure: an EVopaError's own message, too little memory, or
+// something unexpected with what it says.
+QString ErrorText(const std::exception& error);

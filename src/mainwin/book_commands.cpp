@@ -36,9 +36,9 @@ bool IsBookFile(const QString& name) {
 }  // namespace
 
 void TForm1::ConnectBookCommands() {
-  connect(Actions.acNewBook, &QAction::triggered, this, [this] { NewBookIn(FileBox->CurrentFolderPath()); });
-  connect(Actions.acChangeBookName, &QAction::triggered, this, &TForm1::acChangeBookNameExecute);
-  connect(Actions.acDeleteBook, &QAction::triggered, this, [this] { DeleteBook(Current.Book()); });
+  ConnectCommand(Actions.acNewBook, [this] { NewBookIn(FileBox->CurrentFolderPath()); });
+  ConnectCommand(Actions.acChangeBookName, [this] { acChangeBookNameExecute(); });
+  ConnectCommand(Actions.acDeleteBook, [this] { DeleteBook(Current.Book()); });
 }
 
 void TForm1::OnMoveCurMemoTo(const QString& path) { MoveCurrentMemoTo(TryOpenBook(path)); }

@@ -58,7 +58,9 @@ void TForm1::BuildBooksPane() {
   FileBox->SaveSort = true;
   FileBox->SetFileExtention(kBookExtension);
   FileBox->setMinimumHeight(kMinBooksPane);
-  FileBox->OnFileItemClick = [this](const QString& path, TVopaFileBox*) { OpenBook(path); };
+  FileBox->OnFileItemClick = [this](const QString& path, TVopaFileBox*) {
+    RunCommand([this, &path] { OpenBook(path); });
+  };
   FileBox->OnFileMove = [this](const QString& from, const QString& to, TVopaFileBox*) { FolderEntryMoved(from, to); };
   FileBox->OnFolderMove = FileBox->OnFileMove;
   // A book written while its file or folder moves would come back at the old place.
@@ -79,18 +81,16 @@ void TForm1::BuildBookMenus() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  connect(item("N20", QStringLiteral("名前の変更...")), &QAction::triggered, this, &TForm1::N20Click);
+  ConnectCommand(item("N20", QStringLiteral("名前の変更...")), [this] { N20Click(); });
   PopupBook2->addSeparator();
-  connect(item("N23", QStringLiteral("新規ブック...")), &QAction::triggered, this,
-          [this] { NewBookIn(PopupFolder()); });
-  connect(item("N24", QStringLiteral("新規フォルダ...")), &QAction::triggered, this,
-          [this] { NewFolderIn(PopupFolder()); });
+  ConnectCommand(item("N23", QStringLiteral("新規ブック...")), [this] { NewBookIn(PopupFolder()); });
+  ConnectCommand(item("N24", QStringLiteral("新規フォルダ...")), [this] { NewFolderIn(PopupFolder()); });
   PopupBook2->addSeparator();
   PopupBook2->addAction(Actions.acShowOption0);
   PopupBook2->addSeparator();
   N22 = item("N22", QStringLiteral("フォルダ削除..."));
   N26 = item("N26", QStringLiteral("ブック削除"));
-  for (QAction* remove : {N22, N26}) connect(remove, &QAction::triggered, this, &TForm1::N22Click);
+  for (QAction* remove : {N22, N26}) ConnectCommand(remove, [this] { N22Click(); });
   connect(PopupBook2, &QMenu::aboutToShow, this, &TForm1::PopupBook2Popup);
   FileBox->PopupOnItem = PopupBook2;
 
@@ -103,7 +103,9 @@ void TForm1::BuildBookMenus() {
   extra->addAction(Actions.acOpenTrash);
   VopaFileMenu1 = NewBookMenu(this, QStringLiteral("VopaFileMenu1"), SelectBookPopup, bookPlace,
                               TVopaMenuRefreshTiming::tmrOnPopup);
-  VopaFileMenu1->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) { OpenBook(path); };
+  VopaFileMenu1->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) {
+    RunCommand([this, &path] { OpenBook(path); });
+  };
   new TClickWatcher(Panel5, [this](QMouseEvent* event) { SelectBookPopup->popup(event->globalPosition().toPoint()); });
 
   // The memo popup's move entry: every book under "Books", then the books beside the current one.
@@ -120,7 +122,9 @@ void TForm1::BuildBookMenus() {
   VopaMoveMenuCur = NewBookMenu(this, QStringLiteral("VopaMoveMenuCur"), moveMenu, currentPlace,
                                 TVopaMenuRefreshTiming::tmrOnParentClick);
   for (TVopaFileMenu* menu : {VopaMovwMenuRoot, VopaMoveMenuCur})
-    menu->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) { OnMoveCurMemoTo(path); };
+    menu->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) {
+      RunCommand([this, &path] { OnMoveCurMemoTo(path); });
+    };
   // At the top level the second list already is the whole book directory.
   connect(PopupMemo, &QMenu::aboutToShow, this,
           [this] { BooksItem->setVisible(Current.Book() && Current.Book()->Dir != Dirs.BookDir); });

@@ -36,6 +36,6 @@ void TForm1::StepBook(int step) {
 }
 
 void TForm1::ConnectBookSteps() {
-  connect(Actions.acPreviousBook, &QAction::triggered, this, [this] { StepBook(-1); });
-  connect(Actions.acNextBook, &QAction::triggered, this, [this] { StepBook(1); });
+  ConnectCommand(Actions.acPreviousBook, [this] { StepBook(-1); });
+  ConnectCommand(Actions.acNextBook, [this] { StepBook(1); });
 }

@@ -1,5 +1,8 @@
 #include "mainwin/main_window.h"
 
+#include "book/vopa_error.h"
+
+#include <QAction>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +15,20 @@ void TForm1::ReportError(const QString& message) {
     return;
   }
   ShowErrorBox(message);
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  // Caught here, before it could unwind through Qt's own frames, which clean nothing up on the
+  // way: a failed command leaves the window as it was and the program goes on.
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ReportError(ErrorText(error));
+  }
+}
+
+void TForm1::ConnectCommand(QAction* action, std::function<void()> command) {
+  connect(action, &QAction::triggered, this, [this, command = std::move(command)] { RunCommand(command); });
 }
 
 void TForm1::ShowPendingErrors() {

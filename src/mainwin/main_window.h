@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -53,12 +54,18 @@ class TForm1 : public QMainWindow, private TBookHost {
   // True when the shut-down could neither save nor rescue a book.
   bool HaveBooksBeenLost() const { return BooksLost; }
 
-  // Opens a file as a book (the open book when it is open already) and makes it current;
-  // a missing or unreadable file is reported.
+  // Opens a file as a book (the open book when it is open already) and makes it current: a
+  // book of the tree, or a book file from elsewhere, where it is; any other file (plain text,
+  // the earlier form) as ImportBook takes it. A missing or unreadable file is reported.
   void OpenBook(const QString& path);
-  // The open command: like OpenBook, and a file from outside the book tree becomes a new
-  // book in the current folder.
+  // The open command: like OpenBook, and every file from outside the book tree becomes a new
+  // book in the current folder, the file itself left as it was.
   void ImportBook(const QString& path);
+  // Files dropped from another program, each taken as ImportBook takes it once the drop is over.
+  void VrTextDropTarget1FilesDrop(const QStringList& paths);
+  // Runs a command: whatever it throws (a failed write, too little memory) reaches the user as
+  // one message, and the program goes on.
+  void RunCommand(const std::function<void()>& command);
   // Writes every memo of book into a text file.
   void ExportBook(const TBook& book, const QString& path);
   // Dropped text becomes a memo marked "Imported" at the top of a book.
@@ -174,6 +181,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The first book of the tree (unless it is the one that just failed), else a new "Book1.vopa".
   TBook* OpenFirstOrNewBook(const QString& failed = QString());
   TBook* OpenReadableBook(const QString& path);
+  // OpenBook and ImportBook: a book file from outside the tree stays where it is when
+  // booksInPlace, else it is taken in like any other file.
+  void ShowFileAsBook(const QString& path, bool booksInPlace);
   void ConnectTextTransfer();
   // Where new text goes when the trash (or nothing) is shown.
   TBook* BookForNewText();
@@ -191,6 +201,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void ShowCurrentInPile();
   void CloseBooksRescuing();
   void ReportError(const QString& message);
+  // The action runs command through RunCommand.
+  void ConnectCommand(QAction* action, std::function<void()> command);
   void ShowPendingErrors();
   void ShowErrorBox(const QString& message);
   QString RescueReport(TBook& book, const QString& error);

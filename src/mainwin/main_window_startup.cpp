@@ -118,20 +118,6 @@ TBook* TForm1::OpenReadableBook(const QString& path) {
   return TryOpenBook(path);
 }
 
-void TForm1::OpenBook(const QString& path) {
-  TBook* book = OpenReadableBook(path);
-  if (!book) {
-    // The row clicked may be a book another program deleted: it goes, and the book still shown
-    // stays marked.
-    if (!QFileInfo::exists(path)) FileBox->RemovePath(path);
-    if (Current.Book()) ShowBookInFolders(Current.Book());
-    return;
-  }
-  if (book == Current.Book()) return;
-  SetCurrentBook(book);
-  FileManager->MoveToFront(book);
-}
-
 void TForm1::ReportLoadNote(TBook& book) {
   if (book.LoadNote.isEmpty()) return;
   ReportError(book.LoadNote);

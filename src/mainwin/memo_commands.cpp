@@ -48,21 +48,21 @@ void InsertNow(const QString& format, bool date) {
 }  // namespace
 
 void TForm1::ConnectDirectCommands() {
-  connect(Actions.acTrashMemo, &QAction::triggered, this, &TForm1::acTrashMemoExecute);
-  connect(Actions.acChangeMemoTitle, &QAction::triggered, this, &TForm1::acChangeMemoTitleExecute);
-  connect(Actions.acCopy, &QAction::triggered, this, &TForm1::acCopyExecute);
-  connect(Actions.acPastAsNewMemo, &QAction::triggered, this, &TForm1::acPastAsNewMemoExecute);
-  connect(Actions.EditCut1, &QAction::triggered, this, [] {
+  ConnectCommand(Actions.acTrashMemo, [this] { acTrashMemoExecute(); });
+  ConnectCommand(Actions.acChangeMemoTitle, [this] { acChangeMemoTitleExecute(); });
+  ConnectCommand(Actions.acCopy, [this] { acCopyExecute(); });
+  ConnectCommand(Actions.acPastAsNewMemo, [this] { acPastAsNewMemoExecute(); });
+  ConnectCommand(Actions.EditCut1, [] {
     if (const TFocusedEdit edit; edit.Exists()) edit.Cut();
   });
-  connect(Actions.EditPaste1, &QAction::triggered, this, [] {
+  ConnectCommand(Actions.EditPaste1, [] {
     if (const TFocusedEdit edit; edit.Exists()) edit.Paste();
   });
-  connect(Actions.acInputDate, &QAction::triggered, this, [] { InsertNow(kShortDateFormat, true); });
-  connect(Actions.acInputTime, &QAction::triggered, this, [] { InsertNow(kLongTimeFormat, false); });
-  connect(Actions.acEnAA, &QAction::triggered, this, &TForm1::acEnAAExecute);
-  connect(Actions.FileExit1, &QAction::triggered, this, &QWidget::close);
-  connect(Actions.acOpenTrash, &QAction::triggered, this, [this] { SetCurrentBook(TrashBook.get()); });
+  ConnectCommand(Actions.acInputDate, [] { InsertNow(kShortDateFormat, true); });
+  ConnectCommand(Actions.acInputTime, [] { InsertNow(kLongTimeFormat, false); });
+  ConnectCommand(Actions.acEnAA, [this] { acEnAAExecute(); });
+  ConnectCommand(Actions.FileExit1, [this] { close(); });
+  ConnectCommand(Actions.acOpenTrash, [this] { SetCurrentBook(TrashBook.get()); });
 }
 
 void TForm1::acTrashMemoExecute() {

@@ -10,7 +10,7 @@
 
 void TForm1::ConnectMemoActions() {
   const auto dispatch = [this](QAction* action, auto command) {
-    connect(action, &QAction::triggered, this, [this, command] { DoMemoCommand(command()); });
+    ConnectCommand(action, [this, command] { DoMemoCommand(command()); });
   };
   const auto fixed = [](TMemoCommand code) { return [code] { return code; }; };
   dispatch(Actions.acNewMemo, fixed(mcNewMemo));
@@ -27,7 +27,7 @@ void TForm1::ConnectMemoActions() {
     dispatch(up, [this] { return ShiftHeld() ? mcMoveTop : mcMoveUp; });
   for (QAction* down : {Actions.acMoveDown, Actions.acMoveBottom})
     dispatch(down, [this] { return ShiftHeld() ? mcMoveBottom : mcMoveDown; });
-  connect(Actions.acSave, &QAction::triggered, this, &TForm1::SaveOpenBooks);
+  ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });
   for (QAction* action : Actions.RoutedThroughWindow()) RoutedKeys.append(action->shortcuts());
 }
 
@@ -47,7 +47,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::Wheel) {
-    WheelToCommand(static_cast<QWheelEvent*>(event));
+    RunCommand([this, event] { WheelToCommand(static_cast<QWheelEvent*>(event)); });
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

@@ -3,7 +3,19 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QWidget>
+
+namespace {
+
+QStringList LocalFiles(const QMimeData& data) {
+  QStringList paths;
+  for (const QUrl& url : data.urls())
+    if (url.isLocalFile()) paths.append(url.toLocalFile());
+  return paths;
+}
+
+}  // namespace
 
 TVrTextDropTarget::TVrTextDropTarget(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("VrTextDropTarget1"));
@@ -24,13 +36,20 @@ bool TVrTextDropTarget::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   auto* drop = static_cast<QDropEvent*>(event);
   if (!FWindow || !widget || widget->window() != FWindow || drop->source()) return false;
-  if (type != QEvent::DragMove) OffersText = drop->mimeData()->hasFormat(QStringLiteral("text/plain"));
-  if (!OffersText) {
+  const QMimeData& data = *drop->mimeData();
+  // A file manager's drag names its files as text too: the files are what is meant.
+  if (type != QEvent::DragMove)
+    Offer = !LocalFiles(data).isEmpty()                    ? TOffer::Files
+            : data.hasFormat(QStringLiteral("text/plain")) ? TOffer::Text
+                                                           : TOffer::Nothing;
+  if (Offer == TOffer::Nothing) {
     drop->ignore();
     return true;
   }
   drop->setDropAction(Qt::CopyAction);
   drop->accept();
-  if (type == QEvent::Drop && OnTextDrop) OnTextDrop(drop->mimeData()->text());
+  if (type != QEvent::Drop) return true;
+  if (Offer == TOffer::Files && OnFilesDrop) OnFilesDrop(LocalFiles(data));
+  if (Offer == TOffer::Text && OnTextDrop) OnTextDrop(data.text());
   return true;
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -45,13 +46,13 @@ QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& pr
 }  // namespace
 
 void TForm1::ConnectTextTransfer() {
-  connect(Actions.acOpen, &QAction::triggered, this, [this] {
+  ConnectCommand(Actions.acOpen, [this] {
     const QString path =
         AskPath(this, QFileDialog::AcceptOpen, {},
                 QStringLiteral("メモファイル(.vopa),テキストファイル(.txt) (*.vopa *.txt);;すべてのファイル (*)"));
     if (!path.isEmpty()) ImportBook(path);
   });
-  connect(Actions.acSaveAsText, &QAction::triggered, this, [this] {
+  ConnectCommand(Actions.acSaveAsText, [this] {
     if (!Current.Book()) return;
     const QString path =
         AskPath(this, QFileDialog::AcceptSave, Current.Book()->GetTitle() + QStringLiteral(".txt"), {});
@@ -59,13 +60,29 @@ void TForm1::ConnectTextTransfer() {
   });
   VrTextDropTarget1 = new TVrTextDropTarget(this);
   VrTextDropTarget1->SetWindow(this);
-  VrTextDropTarget1->OnTextDrop = [this](const QString& text) { VrTextDropTarget1TextDrop(text); };
+  VrTextDropTarget1->OnTextDrop = [this](const QString& text) {
+    RunCommand([this, &text] { VrTextDropTarget1TextDrop(text); });
+  };
+  VrTextDropTarget1->OnFilesDrop = [this](const QStringList& paths) { VrTextDropTarget1FilesDrop(paths); };
 }
 
-void TForm1::ImportBook(const QString& path) {
+void TForm1::OpenBook(const QString& path) { ShowFileAsBook(path, true); }
+
+void TForm1::ImportBook(const QString& path) { ShowFileAsBook(path, false); }
+
+void TForm1::ShowFileAsBook(const QString& path, bool booksInPlace) {
   TBook* book = OpenReadableBook(path);
-  if (!book) return;
-  if (book != TrashBook.get() && !FileBox->Locate(book->GetPath())) {
+  if (!book) {
+    // The row clicked may be a book another program deleted: it goes, and the book still shown
+    // stays marked.
+    if (!QFileInfo::exists(path)) FileBox->RemovePath(path);
+    if (Current.Book()) ShowBookInFolders(Current.Book());
+    return;
+  }
+  // Only a file in the program's own form may be written back where it lies: the first save of
+  // anything else would turn it into a book file.
+  const bool ownForm = book->LoadedForm == TBookForm::Xml || book->LoadedForm == TBookForm::Repaired;
+  if (book != TrashBook.get() && !FileBox->Locate(book->GetPath()) && !(booksInPlace && ownForm)) {
     // A file from outside the tree becomes a book of its own in the current folder; the
     // file itself stays as it was, and a book of the same name there is never replaced.
     book->SetPath(UniquePath(FileBox->CurrentFolderPath() + book->GetTitle() + kBookExtension));
@@ -80,6 +97,13 @@ void TForm1::ImportBook(const QString& path) {
   if (book == Current.Book()) return;
   SetCurrentBook(book);
   FileManager->MoveToFront(book);
+}
+
+void TForm1::VrTextDropTarget1FilesDrop(const QStringList& paths) {
+  // After the drop has returned: the program the files came from does not wait on our messages.
+  QTimer::singleShot(0, this, [this, paths] {
+    for (const QString& path : paths) RunCommand([this, &path] { ImportBook(path); });
+  });
 }
 
 void TForm1::ExportBook(const TBook& book, const QString& path) {

@@ -36,8 +36,8 @@ void TForm1::BuildViewButtons() {
   // Before the closing stretch, so the buttons sit at the left end of the bar.
   row->insertWidget(row->count() - 1, miniPageBtn);
   row->insertWidget(row->count() - 1, MiniPileViewBtn);
-  connect(Actions.acChangetoPileView, &QAction::triggered, this, [this] { SwitchView(PileView.get()); });
-  connect(Actions.acChangetoPageView, &QAction::triggered, this, [this] { SwitchView(PageView.get()); });
+  ConnectCommand(Actions.acChangetoPileView, [this] { SwitchView(PileView.get()); });
+  ConnectCommand(Actions.acChangetoPageView, [this] { SwitchView(PageView.get()); });
 }
 
 void TForm1::SwitchView(TView* view) {

@@ -40,12 +40,12 @@ QToolButton* NewBarButton(const QString& name, QAction* action, QWidget* bar) {
 bool (*TForm1::TrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
 
 void TForm1::BuildWindowModes() {
-  connect(Actions.acShowList, &QAction::triggered, this, [this] { ShowList(true); });
-  connect(Actions.acHideList, &QAction::triggered, this, [this] { ShowList(false); });
-  connect(Actions.acShowingFront, &QAction::triggered, this, [this] { SetStayOnTop(!Prm.ShowingFront); });
-  connect(Actions.acOpenHelp, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(kHelpPage)); });
-  connect(Actions.acShowOption0, &QAction::triggered, this, &TForm1::acShowOptionExecute);
-  connect(Actions.acOpenAbout, &QAction::triggered, this, [this] {
+  ConnectCommand(Actions.acShowList, [this] { ShowList(true); });
+  ConnectCommand(Actions.acHideList, [this] { ShowList(false); });
+  ConnectCommand(Actions.acShowingFront, [this] { SetStayOnTop(!Prm.ShowingFront); });
+  ConnectCommand(Actions.acOpenHelp, [] { QDesktopServices::openUrl(QUrl(kHelpPage)); });
+  ConnectCommand(Actions.acShowOption0, [this] { acShowOptionExecute(); });
+  ConnectCommand(Actions.acOpenAbout, [this] {
     TAboutBox box(this);
     box.exec();
   });

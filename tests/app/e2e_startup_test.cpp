@@ -228,6 +228,43 @@ TEST_F(ProgramRun, BookPathOnTheCommandLineOpensThatBook) {
   EXPECT_TRUE(ReadBytes(Path(QStringLiteral("vopamemo.ini"))).contains(("Book=" + book).toUtf8()));
 }
 
+TEST_F(ProgramRun, TextFileOnTheCommandLineBecomesABookAndIsNeverWritten) {
+  const QString notes = Path(QStringLiteral("elsewhere/notes.txt"));
+  WriteBytes(notes, "milk\neggs\n");
+  QProcess process;
+  process.setArguments({notes});
+  Start(process, Path(QStringLiteral("Books/notes.vopa")));
+  Stop(process);
+  EXPECT_EQ(ReadBytes(notes), QByteArray("milk\neggs\n"));
+  EXPECT_TRUE(ReadBytes(Path(QStringLiteral("Books/notes.vopa"))).contains("milk\r\neggs"));
+  EXPECT_TRUE(ReadBytes(Path(QStringLiteral("vopamemo.ini")))
+                  .contains(("Book=" + Path(QStringLiteral("Books/notes.vopa"))).toUtf8()));
+}
+
+// A logout must not wait for an answer to a message: the orderly shut-down runs at once.
+TEST_F(ProgramRun, SigtermEndsTheProgramInTwoSecondsWhileAMessageIsShown) {
+  QFile huge(Path(QStringLiteral("huge.txt")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(qint64(1000000000)));  // sparse: nothing is written
+  huge.close();
+  QProcess process;
+  process.setArguments({huge.fileName()});
+  process.setProgram(Program);
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(10000));
+  QByteArray told;
+  ASSERT_TRUE(WaitFor([&] {
+    told += process.readAllStandardError();
+    return told.contains(QStringLiteral("大きすぎます").toUtf8());
+  })) << told.constData();
+  ASSERT_FALSE(process.waitForFinished(500)) << "the box waits for an answer";
+  ::kill(pid_t(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(2000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(ReadBytes(Path(QStringLiteral("vopamemo.ini"))).contains(Cp932("CloseQ=前回多分正常終了\r\n")));
+}
+
 TEST_F(ProgramRun, BookPathOfASecondStartOpensInTheRunningInstance) {
   WriteBytes(Path(QStringLiteral("elsewhere/mine.vopa")), kOutsideBook);
   QProcess first;

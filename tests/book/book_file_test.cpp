@@ -1,9 +1,13 @@
 #include "book/book.h"
+#include "book/book_file_reader.h"
 #include "book/vopa_error.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -207,6 +211,58 @@ TEST_F(BookFileTest, PlainTextBecomesAnEmptyMemoAndTheWholeText) {
     EXPECT_EQ(book->LastMemo, book->MemoAt(0));
     EXPECT_EQ(book->MemoAt(1)->Text, c.Text);
   }
+}
+
+TEST_F(BookFileTest, TextInUtf16BecomesItsTextAndBinaryIsRefused) {
+  const QString text = QStringLiteral("牛乳\neggs\n");
+  const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text);
+  ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
+  const auto book = LoadedFrom("utf16.txt", utf16);
+  EXPECT_EQ(book->LoadedForm, TBookForm::PlainText);
+  ASSERT_EQ(book->Count(), 2);
+  EXPECT_EQ(book->MemoAt(1)->Text, "牛乳\r\neggs\r\n");
+
+  WriteBytes(PathOf("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  TBook binary;
+  binary.SetPath(PathOf("picture.png"));
+  try {
+    binary.Load();
+    ADD_FAILURE() << "binary read as a book";
+  } catch (const EVopaError& error) {
+    EXPECT_TRUE(error.Message.contains("picture.png")) << error.Message.toStdString();
+    EXPECT_TRUE(error.Message.contains("テキストファイルではない")) << error.Message.toStdString();
+  }
+  EXPECT_EQ(binary.Count(), 0);
+}
+
+// One memo of the whole text is refused above the limit before a byte is read; a book file
+// is not, however large.
+TEST_F(BookFileTest, TextAboveTheLimitIsRefusedUnreadBookFilesAreNot) {
+  QFile sparse(PathOf("huge.txt"));
+  ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+  sparse.write("milk\neggs\n");
+  ASSERT_TRUE(sparse.resize(kMaxTextFileSize + 1));
+  sparse.close();
+  TBook huge;
+  huge.SetPath(sparse.fileName());
+  try {
+    huge.Load();
+    ADD_FAILURE() << "read as a book";
+  } catch (const EVopaError& error) {
+    EXPECT_TRUE(error.Message.contains("大きすぎます (上限 64 MB)")) << error.Message.toStdString();
+  }
+  EXPECT_EQ(huge.Count(), 0);
+
+  TBook big;
+  big.AddMemo(QString(int(kMaxTextFileSize / 3), QChar(u'あ')), 0);  // three bytes each in UTF-8
+  big.AddMemo(QStringLiteral("last"), 1);
+  big.SetPath(PathOf("big.vopa"));
+  big.Save();
+  ASSERT_GT(QFileInfo(big.GetPath()).size(), kMaxTextFileSize);
+  const auto read = Loaded(big.GetPath());
+  EXPECT_EQ(read->LoadedForm, TBookForm::Xml);
+  ASSERT_EQ(read->Count(), 2);
+  EXPECT_EQ(read->MemoAt(1)->Text, "last");
 }
 
 TEST_F(BookFileTest, AnotherRootIsAnErrorAndChangesNothing) {

@@ -1,6 +1,8 @@
 #include "book/code_page.h"
 
 #include <gtest/gtest.h>
+#include <QStringEncoder>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,48 @@ TEST(CodePage, ByteOrderMarkAloneDecidesUtf8) {
   EXPECT_NE(DecodeCp932OrUtf8(QByteArray("\xE3\x81\x82")), QStringLiteral("あ"));
   EXPECT_EQ(DecodeCp932OrUtf8(QByteArray("\x82\xA0")), QStringLiteral("あ"));
 }
+
+// A text file of unknown origin: the marks of UTF-16 and UTF-32 decide, then UTF-8 by its mark
+// or its validity, else code page 932; bytes that are no text give nothing.
+struct TTextFileCase {
+  const char* Name;
+  QByteArray Bytes;
+  std::optional<QString> Text;
+};
+
+QByteArray Encoded(const QString& text, QStringConverter::Encoding encoding) {
+  return QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text);
+}
+
+class TextFileDecoding : public testing::TestWithParam<TTextFileCase> {};
+
+TEST_P(TextFileDecoding, GivesTheTextOrNothing) {
+  const TTextFileCase& c = GetParam();
+  EXPECT_EQ(DecodeTextFile(c.Bytes), c.Text);
+}
+
+const QString kSample = QStringLiteral("牛乳\r\neggs\t😀\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFile, TextFileDecoding,
+    testing::Values(TTextFileCase{"Utf16LittleEndian", Encoded(kSample, QStringConverter::Utf16LE), kSample},
+                    TTextFileCase{"Utf16BigEndian", Encoded(kSample, QStringConverter::Utf16BE), kSample},
+                    TTextFileCase{"Utf32LittleEndian", Encoded(kSample, QStringConverter::Utf32LE), kSample},
+                    TTextFileCase{"Utf32BigEndian", Encoded(kSample, QStringConverter::Utf32BE), kSample},
+                    TTextFileCase{"Utf16MarkOnly", QByteArray("\xFF\xFE"), QString()},
+                    // Without UTF-8 forms, a lone surrogate and a cut character would be lost to a save.
+                    TTextFileCase{"Utf16Damaged", QByteArray("\xFF\xFE\x00\xD8\x41\x00\x42", 7),
+                                  QStringLiteral("\uFFFDA\uFFFD")},
+                    TTextFileCase{"Utf8WithMark", kUtf8Bom + kSample.toUtf8(), kSample},
+                    // A second mark is a character of the text.
+                    TTextFileCase{"Utf8WithTwoMarks", kUtf8Bom + kUtf8Bom + "a", QStringLiteral("\uFEFFa")},
+                    TTextFileCase{"Utf8WithoutMark", kSample.toUtf8(), kSample},
+                    TTextFileCase{"CodePage932", QByteArray("\x93\xfa\x96\x7b\r\n"), QStringLiteral("日本\r\n")},
+                    TTextFileCase{"Empty", QByteArray(), QString()},
+                    TTextFileCase{"BinaryWithNul", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt},
+                    TTextFileCase{"Utf16WithoutMark", QByteArray("a\0b\0", 4), std::nullopt},
+                    TTextFileCase{"Utf8WithNul", QByteArray("milk\0eggs", 9), std::nullopt}),
+    [](const testing::TestParamInfo<TTextFileCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 

@@ -4,11 +4,16 @@
 #include "book/file_manager.h"
 #include "test_support.h"
 
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStringEncoder>
 #include <QTimer>
+#include <QUrl>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -34,6 +39,25 @@ class WindowTextTest : public WindowTest {
       Message = box->text();
       box->accept();
     });
+  }
+  // Closes every message box that opens from now on, keeping their texts in Messages.
+  void CloseEveryMessageBox() {
+    auto* closer = new QTimer(Form.get());
+    QObject::connect(closer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Messages.append(box->text());
+        box->accept();
+      }
+    });
+    closer->start(10);
+  }
+  // Every file name in the book folder tree.
+  QStringList BookFiles() const {
+    QStringList names;
+    QDirIterator books(Home.filePath("Books"), {"*.vopa"}, QDir::Files, QDirIterator::Subdirectories);
+    while (books.hasNext()) names.append(books.next().section('/', -1));
+    names.sort();
+    return names;
   }
   // A real drag of mime data from another program, released over target.
   bool Drop(QWidget* target, QMimeData& data) {
@@ -61,6 +85,7 @@ class WindowTextTest : public WindowTest {
   }
 
   QString Message;
+  QStringList Messages;
 };
 
 TEST_F(WindowTextTest, OpeningABookOfTheTreeOnlyMakesItCurrent) {
@@ -112,6 +137,110 @@ TEST_F(WindowTextTest, AFileThatCannotBeReadChangesNothingAndSaysSo) {
   EXPECT_EQ(Form->GetFileManager()->Files.size(), 1u);
 }
 
+// A file named on the command line, handed over by a second start or opened from a file manager.
+TEST_F(WindowTextTest, OpenedFilesOtherThanBookFilesAreTakenInAndNeverWritten) {
+  const QByteArray earlier =
+      "<VopaMemoBook>\r\n<Memo>\r\n<MemoText>\r\nold\r\n</MemoText>\r\n</Memo>\r\n</VopaMemoBook>\r\n";
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QStringList Texts;
+  } cases[] = {
+      {"notes.txt", "milk\neggs\n", {"", "milk\r\neggs\r\n"}},
+      {"old.vopa", earlier, {"old"}},
+  };
+  Open({"a"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = Home.filePath(QStringLiteral("outside/") + c.Name);
+    WriteBytes(path, c.Bytes);
+    Form->OpenBook(path);
+    const QString taken =
+        Home.filePath(QStringLiteral("Books/") + QString::fromLatin1(c.Name).section('.', 0, 0) + ".vopa");
+    EXPECT_EQ(Book().GetPath(), taken);
+    EXPECT_EQ(Texts(Book()), c.Texts);
+    Enter(0, 0);
+    Type("x");
+    Press(Qt::Key_S, Qt::ControlModifier);
+    WaitForSaves();
+    EXPECT_EQ(ReadBytes(path), c.Bytes);
+    EXPECT_TRUE(ReadBytes(taken).startsWith("<?xml"));
+  }
+  // A book file opens where it is, wherever that is.
+  const QString book = Home.filePath("outside/mine.vopa");
+  WriteBook("outside/mine.vopa", {"mine"});
+  Form->OpenBook(book);
+  EXPECT_EQ(Book().GetPath(), book);
+}
+
+TEST_F(WindowTextTest, TheOpenCommandReadsUtf16AndRefusesBinaryWithOneMessage) {
+  WriteBytes(
+      Home.filePath("outside/wide.txt"),
+      QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(QStringLiteral("牛乳\r\n")));
+  WriteBytes(Home.filePath("outside/picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  Open({"a"});
+  AnswerFileDialog(Home.filePath("outside/wide.txt"));
+  Action("acOpen")->trigger();
+  EXPECT_EQ(Texts(Book()), QStringList({"", "牛乳\r\n"}));
+  const QStringList books = BookFiles();
+  const size_t open = Form->GetFileManager()->Files.size();
+  TBook* before = Form->GetCurrent().Book();
+
+  CloseEveryMessageBox();
+  AnswerFileDialog(Home.filePath("outside/picture.png"));
+  Action("acOpen")->trigger();
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("picture.png")) << Messages[0].toStdString();
+  EXPECT_EQ(BookFiles(), books);
+  EXPECT_EQ(Form->GetFileManager()->Files.size(), open);
+  EXPECT_EQ(Form->GetCurrent().Book(), before);
+}
+
+TEST_F(WindowTextTest, TextTooLargeForAMemoIsRefusedBeforeItIsRead) {
+  QFile huge(Home.filePath("huge.txt"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(qint64(1000000000)));  // sparse: nothing is written
+  huge.close();
+  Open({"a"});
+  const QStringList books = BookFiles();
+  CloseEveryMessageBox();
+  Form->ImportBook(huge.fileName());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("大きすぎます")) << Messages[0].toStdString();
+  EXPECT_EQ(BookFiles(), books);
+  EXPECT_EQ(Texts(Book()), QStringList{"a"});
+}
+
+// A book whose first save runs out of memory.
+class TOutOfMemoryBook : public TBook {
+ public:
+  explicit TOutOfMemoryBook(bool& fail) : Fail(fail) {}
+  bool Save() override {
+    if (std::exchange(Fail, false)) throw std::bad_alloc();
+    return TBook::Save();
+  }
+
+ private:
+  bool& Fail;
+};
+
+TEST_F(WindowTextTest, RunningOutOfMemoryInACommandIsOneMessageAndTheProgramGoesOn) {
+  WriteBytes(Home.filePath("outside/notes.txt"), "milk\n");
+  Open({"a"});
+  bool fail = true;
+  Form->GetFileManager()->FileClass = [&fail] { return std::make_unique<TOutOfMemoryBook>(fail); };
+  CloseEveryMessageBox();
+  AnswerFileDialog(Home.filePath("outside/notes.txt"));
+  Action("acOpen")->trigger();
+  EXPECT_EQ(Messages, QStringList{"メモリが足りないため、処理を続けられませんでした。"});
+  EXPECT_EQ(ReadBytes(Home.filePath("outside/notes.txt")), "milk\n");
+  // The window stays on its book and takes the next command as ever.
+  EXPECT_EQ(Book().GetPath(), Home.filePath("Books/Test.vopa"));
+  Action("acNewMemo")->trigger();
+  EXPECT_EQ(Book().Count(), 2);
+  EXPECT_EQ(Messages.size(), 1);
+}
+
 TEST_F(WindowTextTest, ExportWritesEveryMemoAndIsOffWithoutABook) {
   Open({"A", "メモ\r\nB"});
   const QString path = Home.filePath("out/Test.txt");
@@ -139,6 +268,24 @@ TEST_F(WindowTextTest, BlankDropsAndDragsWithoutTextDoNothing) {
   picture.setData("image/png", "png");
   EXPECT_FALSE(Drop(Form.get(), picture));
   EXPECT_EQ(Texts(Book()), QStringList{"a"});
+}
+
+// A file manager drags a list of files: each is taken in as the open command takes it.
+TEST_F(WindowTextTest, DroppedFilesAreTakenInAndBinaryIsRefused) {
+  WriteBytes(Home.filePath("outside/notes.txt"), "milk\n");
+  WriteBytes(Home.filePath("outside/picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  Open({"a"});
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(Home.filePath("outside/notes.txt")),
+                 QUrl::fromLocalFile(Home.filePath("outside/picture.png"))});
+  EXPECT_TRUE(Drop(PileEditor(0), files));
+  CloseEveryMessageBox();
+  QTRY_COMPARE(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("picture.png")) << Messages[0].toStdString();
+  EXPECT_EQ(Book().GetPath(), Home.filePath("Books/notes.vopa"));
+  EXPECT_EQ(Texts(Book()), QStringList({"", "milk\r\n"}));
+  EXPECT_EQ(BookFiles(), QStringList({"Test.vopa", "notes.vopa"}));
+  EXPECT_EQ(Texts(*Form->GetFileManager()->FindFile(Home.filePath("Books/Test.vopa"))), QStringList{"a"});
 }
 
 TEST_F(WindowTextTest, DropGoesToTheSetBookOrToTheShownOneWhenItIsGone) {
