@@ -4,14 +4,42 @@
 #include "folders/folder_paths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
 
 namespace {
 
 const QString kNoFiles = QStringLiteral("No Files");
 const QString kEmptyFolder = QStringLiteral("ﾌｧｲﾙがありません");
 
+// A folder of a thousand books would otherwise spread over columns past the screen's edge;
+// one scrolling column keeps every entry within reach of the mouse and the keys.
+class TScrollingMenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+void MakeScrolling(QMenu* menu) {
+  // Widgets never own their style; this one lives as long as the application.
+  static QStyle* const style = [] {
+    auto* made = new TScrollingMenuStyle;
+    made->setParent(qApp);
+    return made;
+  }();
+  menu->setStyle(style);
+}
+
 }  // namespace
+
+QString MenuText(const QString& name) {
+  QString text = name;
+  return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 TVopaFileMenu::TVopaFileMenu(QObject* owner)
     : QObject(owner), RootNode(std::make_unique<TVopaFileNode>(true, nullptr, QString())) {
@@ -24,6 +52,7 @@ void TVopaFileMenu::SetTargetMenu(QMenu* menu, QAction* target) {
   Q_ASSERT_X(!Target, "TVopaFileMenu", "実行時の使い回しはなしよ");
   Menu = menu;
   Target = target;
+  MakeScrolling(menu);
   target->setText(kNoFiles);
   target->setEnabled(false);
   Hook();
@@ -86,7 +115,8 @@ void TVopaFileMenu::Refresh() {
 
 QAction* TVopaFileMenu::AddItem(QMenu* menu, QAction* before, TVopaNode* node) {
   if (node->IsFolder()) {
-    auto* submenu = new QMenu(node->Caption, menu);
+    auto* submenu = new QMenu(MenuText(node->Caption), menu);
+    MakeScrolling(submenu);
     QAction* placeholder = submenu->addAction(kEmptyFolder);
     placeholder->setEnabled(false);
     // Filled once, when first opened; the next rebuild makes a fresh submenu.
@@ -98,7 +128,7 @@ QAction* TVopaFileMenu::AddItem(QMenu* menu, QAction* before, TVopaNode* node) {
     menu->insertMenu(before, submenu);
     return submenu->menuAction();
   }
-  auto* item = new QAction(node->Caption, menu);
+  auto* item = new QAction(MenuText(node->Caption), menu);
   const QString path = PathOf(node);
   connect(item, &QAction::triggered, this, [this, path] {
     if (OnFileItemClick) OnFileItemClick(path, this);

@@ -12,6 +12,10 @@
 class QAction;
 class QMenu;
 
+// A file or folder name as the text of a menu entry or button: "&" shows as itself, never
+// as an accelerator.
+QString MenuText(const QString& name);
+
 // When a book menu reads its folders again.
 enum class TVopaMenuRefreshTiming {
   tmrManual,         // only on Refresh
@@ -23,7 +27,8 @@ enum class TVopaMenuRefreshTiming {
 // Lists the folders and files under RootPath in a menu, in the order of their sort files:
 // folders become submenus, filled when first opened; files become items. The entries go
 // right after a placeholder item, the target, which shows alone (disabled) when there is
-// nothing to list. Sort files are read, never written.
+// nothing to list. Sort files are read, never written. The menus scroll when their entries
+// are more than the screen holds.
 class TVopaFileMenu : public QObject {
   Q_OBJECT
  public:

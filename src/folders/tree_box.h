@@ -150,6 +150,8 @@ class TVopaTreeBox : public QAbstractScrollArea {
   void DragOver(QPoint pos);
   void DropAt(QPoint pos);
   void EndDrag();
+  // Escape: the drag ends without a drop and the press is forgotten.
+  void CancelDrag();
   QRect MarkRect() const;
   void FolderRested(QPoint pos);
 

@@ -139,9 +139,22 @@ void TVopaTreeBox::FolderRested(QPoint pos) {
   DragOver(pos);
 }
 
+void TVopaTreeBox::CancelDrag() {
+  EndDrag();
+  // The release that follows is no click either: the press is forgotten with the drag.
+  LeftDown = false;
+  Selection = -1;
+}
+
 bool TVopaTreeBox::eventFilter(QObject* watched, QEvent* event) {
-  if (Drag.Active && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    EndDrag();
+  const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  if (Drag.Active && escape) {
+    // A window shortcut on Escape would take the key before it is ever pressed here.
+    if (event->type() == QEvent::ShortcutOverride)
+      event->accept();
+    else
+      CancelDrag();
     return true;
   }
   return QAbstractScrollArea::eventFilter(watched, event);

@@ -30,15 +30,16 @@ const QString kSampleText = QStringLiteral("あいうえお Abc");
 constexpr QSize kClientSize(463, 325);
 constexpr int kShapeMargin = 3;
 
-// The installed fonts, after the program's default (drawn with an installed Japanese font).
+// The installed fonts that draw Japanese, after the program's default (drawn with an installed
+// Japanese font). Symbol and Latin-only fonts would show the memos as pictures or boxes.
 QStringList ScreenFonts() {
   QStringList fonts{kDefaultFontName};
-  for (const QString& family : QFontDatabase::families())
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese))
     if (!fonts.contains(family)) fonts << family;
   return fonts;
 }
 
-QString BookName(const QString& path) { return QFileInfo(path).completeBaseName(); }
+QString BookName(const QString& path) { return MenuText(QFileInfo(path).completeBaseName()); }
 
 }  // namespace
 
@@ -158,6 +159,8 @@ QComboBox* TPagesDlg::NewFontList(const char* name) {
   auto* fonts = new QComboBox(this);
   fonts->setObjectName(QString::fromLatin1(name));
   fonts->setMaxVisibleItems(10);
+  // Without this the style drops the list as a menu as tall as the screen, whatever the limit.
+  fonts->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
   fonts->addItems(ScreenFonts());
   return fonts;
 }

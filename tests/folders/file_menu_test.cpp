@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
+#include <QSet>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -100,6 +103,80 @@ TEST_F(FileMenuTest, ADotListsEveryFileWithItsExtensionHiddenOrShown) {
   Menu.HideExtention = false;
   PopUp(Top);
   EXPECT_EQ(Entries(Top), (QStringList{"first", "a.vopa", "notes.txt", "last"}));
+}
+
+TEST_F(FileMenuTest, AThousandBooksScrollInOneColumnOnTheScreenEachReachableByKeysAndMouse) {
+  QStringList books;
+  for (int i = 0; i < 1000; ++i) books << QStringLiteral("Book %1.vopa").arg(i);
+  Folder.Make(books);
+  // Each popup rebuilds the entries; the last book is the one before the fixed "last".
+  const auto openAtLastBook = [this] {
+    Top.popup(QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Top));
+    return Top.actions()[Top.actions().size() - 2];
+  };
+  const auto shown = [this](QAction* entry) { return Top.rect().contains(Top.actionGeometry(entry)); };
+  QAction* lastBook = openAtLastBook();
+  const QRect screen = Top.screen()->availableGeometry();
+  EXPECT_LE(Top.height(), screen.height());
+  EXPECT_LT(Top.width(), screen.width() / 2);
+  QSet<int> columns;
+  for (QAction* entry : Top.actions()) columns << Top.actionGeometry(entry).left();
+  EXPECT_EQ(columns.size(), 1);
+  EXPECT_FALSE(shown(lastBook));
+
+  // Up from the first entry wraps round to the end, which scrolls into view.
+  QTest::keyClick(&Top, Qt::Key_Down);
+  QTest::keyClick(&Top, Qt::Key_Up);
+  QTest::keyClick(&Top, Qt::Key_Up);
+  EXPECT_EQ(Top.activeAction(), lastBook);
+  EXPECT_TRUE(shown(lastBook));
+  QTest::keyClick(&Top, Qt::Key_Return);
+  ASSERT_EQ(Chosen.size(), 1);
+
+  lastBook = openAtLastBook();
+  EXPECT_FALSE(shown(lastBook));
+  for (int turn = 0; turn < 2000 && !shown(lastBook); ++turn) {
+    const QPointF at(Top.width() / 2.0, Top.height() / 2.0);
+    QWheelEvent wheel(at, Top.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Top, &wheel);
+  }
+  ASSERT_TRUE(shown(lastBook));
+  QTest::mouseClick(&Top, Qt::LeftButton, {}, Top.actionGeometry(lastBook).center());
+  EXPECT_EQ(Chosen, (QStringList{Chosen.value(0), Chosen.value(0)}));
+}
+
+TEST_F(FileMenuTest, AFolderOfAThousandBooksOpensInOneColumnOnTheScreen) {
+  QStringList books;
+  for (int i = 0; i < 1000; ++i) books << QStringLiteral("Many/Book %1.vopa").arg(i);
+  Folder.Make(books);
+  PopUp(Top);
+  QMenu& many = Submenu("Many");
+  many.popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&many));
+  EXPECT_LE(many.height(), many.screen()->availableGeometry().height());
+  QSet<int> columns;
+  for (QAction* entry : many.actions()) columns << many.actionGeometry(entry).left();
+  EXPECT_EQ(columns.size(), 1);
+  many.close();
+}
+
+TEST_F(FileMenuTest, AnAmpersandInANameShowsAsItselfAndIsNoAccelerator) {
+  Folder.Make({"Tom&Jerry.vopa", "R&D/x.vopa"});
+  Top.popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Top));
+  QStringList seen;
+  for (const QAction* action : Top.actions())
+    if (action->isVisible()) seen << action->iconText();
+  seen.sort();
+  EXPECT_EQ(seen, (QStringList{"R&D", "Tom&Jerry", "first", "last"}));
+
+  QTest::keyClick(&Top, Qt::Key_J);
+  QTest::keyClick(&Top, Qt::Key_D);
+  EXPECT_TRUE(Chosen.isEmpty());
+  EXPECT_TRUE(Top.isVisible());
+  for (const QMenu* folder : Top.findChildren<QMenu*>()) EXPECT_FALSE(folder->isVisible());
 }
 
 TEST_F(FileMenuTest, ManualTimingRebuildsOnlyWhenAsked) {

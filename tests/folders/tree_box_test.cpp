@@ -2,6 +2,7 @@
 #include "tree_box_fixture.h"
 #include "view/case_name.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -174,6 +175,31 @@ TEST_F(TreeBoxClickTest, DropMarksShowWhereTheEntryWouldGo) {
   QTest::keyClick(&Box, Qt::Key_Escape);
   Release(At(Row("y"), 4));
   EXPECT_EQ(Shown(), (QStringList{"A", "B", "x", "y"}));
+}
+
+TEST_F(TreeBoxClickTest, EscapeCancelsADragEvenWhenTheWindowHasAnEscapeShortcut) {
+  // The main window moves the focus on Escape; the drag must still see the key first.
+  QAction focusOut(&Box);
+  focusOut.setShortcut(Qt::Key_Escape);
+  Box.addAction(&focusOut);
+  int focusMoves = 0;
+  QObject::connect(&focusOut, &QAction::triggered, [&focusMoves] { ++focusMoves; });
+  const QStringList rows = Shown();
+  const QImage before = Box.viewport()->grab().toImage();
+  Press(At(Row("x")));
+  Move(At(Row("x")) + QPoint(3, 0));
+  Move(At(Row("y"), 4));
+  ASSERT_FALSE(Box.viewport()->grab().toImage() == before) << "the drag shows";
+  QTest::keyClick(&Box, Qt::Key_Escape);
+  EXPECT_EQ(focusMoves, 0);
+  EXPECT_TRUE(Box.viewport()->grab().toImage() == before) << "no mark, no pressed row";
+  EXPECT_FALSE(Box.viewport()->testAttribute(Qt::WA_SetCursor)) << "no drag cursor";
+  Move(At(Row("A"), 4));
+  Release(At(Row("y"), 4));
+  EXPECT_EQ(Shown(), rows);
+  EXPECT_TRUE(Moves.isEmpty());
+  EXPECT_TRUE(Clicked.isEmpty()) << "the release is no click either";
+  EXPECT_EQ(Folder.SortBytes(QString()), CrLfLines({"A=A", "B=B", "x.vopa=x", "y.vopa=y"}));
 }
 
 TEST_F(TreeBoxClickTest, RestingOnAClosedFolderDuringADragOpensIt) {

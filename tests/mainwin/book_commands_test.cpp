@@ -447,6 +447,23 @@ TEST_F(BookCommands, AnOpenBookMovedByADropIsSavedAtItsNewPlace) {
   EXPECT_TRUE(ReadBytes(moved->GetPath()).contains("typed after the move"));
 }
 
+TEST_F(BookCommands, EscapeDuringACtrlDragCancelsItAndTheReleaseMovesNothing) {
+  WriteBook("Books/Target/t.vopa", {"t"});
+  WriteBytes(Books() + kSortFileName, "Target=Target\r\nTest.vopa=Test\r\n");
+  Open({"a"});
+  Enter(0, 0);
+  QTest::mousePress(Tree().viewport(), Qt::LeftButton, {}, At("Test"));
+  QTest::mouseEvent(QTest::MouseMove, Tree().viewport(), Qt::NoButton, Qt::ControlModifier, At("Test") + QPoint(3, 0));
+  QTest::mouseEvent(QTest::MouseMove, Tree().viewport(), Qt::NoButton, Qt::ControlModifier, At("Target", 2));
+  Press(Qt::Key_Escape);
+  QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, At("Target", 2));
+  QApplication::processEvents();
+  EXPECT_EQ(Entries(), (QStringList{"Target", "Test.vopa"}));
+  EXPECT_EQ(Entries("Target"), QStringList{"t.vopa"});
+  EXPECT_EQ(Rows(), (QStringList{"Target", "Test"}));
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+}
+
 // A large book is still being written when the drop or the new name arrives.
 TEST_F(BookCommands, ABookMovedOrRenamedDuringItsSaveIsNeverWrittenAtItsOldPlace) {
   const QStringList large(4000, QStringLiteral("long enough to take a while to write, 少し長い行です。").repeated(8));

@@ -4,6 +4,7 @@
 #include "folders/file_box.h"
 #include "test_support.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -25,9 +26,9 @@ namespace {
 
 const QString kLastBook = QStringLiteral("前回終了時のブック");
 
-// Settings whose fonts are all installed, so OK stores what it was given.
+// Settings whose fonts are all offered, so OK stores what it was given.
 TVopaPrm InstalledFontPrm() {
-  const QStringList fonts = QFontDatabase::families();
+  const QStringList fonts = QStringList{kDefaultFontName} + QFontDatabase::families(QFontDatabase::Japanese);
   TVopaPrm prm;
   prm.WindowCaption = "My memos";
   prm.PileFontName = fonts.value(0);
@@ -148,6 +149,58 @@ TEST_F(SettingsDialogTest, StartupBookChoice) {
   Click("OKBtn");
   EXPECT_TRUE(Dialog->newPRM.SpecificBook);
   EXPECT_EQ(QDir::cleanPath(Dialog->newPRM.StartupBook), QDir::cleanPath(Books.filePath("Folder/Inner.vopa")));
+}
+
+TEST_F(SettingsDialogTest, ABookNameWithAnAmpersandIsNoAcceleratorOnItsButton) {
+  WriteBytes(Books.filePath("Tom&Jerry.vopa"), "x");
+  TVopaPrm prm = InstalledFontPrm();
+  prm.SpecificBook = true;
+  prm.StartupBook = Books.filePath("Tom&Jerry.vopa");
+  Open(prm);
+  Dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+  const auto pressAltJ = [this] {
+    QTest::keyClick(Dialog.get(), Qt::Key_J, Qt::AltModifier);
+    const bool popped = QApplication::activePopupWidget() != nullptr;
+    if (popped) QApplication::activePopupWidget()->close();
+    return popped;
+  };
+  EXPECT_FALSE(pressAltJ()) << "as opened";
+  ChooseFromMenu("opDropTextBookPopup", "Tom&&Jerry");
+  EXPECT_FALSE(pressAltJ()) << "as chosen";
+  Click("OKBtn");
+  EXPECT_EQ(QDir::cleanPath(Dialog->newPRM.DropTextBook), QDir::cleanPath(Books.filePath("Tom&Jerry.vopa")));
+}
+
+TEST_F(SettingsDialogTest, FontListsOfferTheDefaultAndTheFontsThatDrawJapaneseTenRowsAtATime) {
+  Open(InstalledFontPrm());
+  const QStringList symbols = QFontDatabase::families(QFontDatabase::Symbol);
+  for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4"}) {
+    auto* fonts = Child<QComboBox>(name);
+    EXPECT_EQ(fonts->itemText(0), kDefaultFontName) << name;
+    EXPECT_GT(fonts->count(), 1) << name << ": the Japanese fonts installed for the tests";
+    QStringList cannot;
+    for (int i = 1; i < fonts->count(); ++i)
+      if (!QFontDatabase::writingSystems(fonts->itemText(i)).contains(QFontDatabase::Japanese))
+        cannot << fonts->itemText(i);
+    for (const QString& symbol : symbols)
+      if (fonts->findText(symbol) >= 0) cannot << symbol;
+    EXPECT_EQ(cannot, QStringList()) << name;
+  }
+
+  // A long list (more fonts than this machine has) drops down ten rows high.
+  Child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+  auto* fonts = Child<QComboBox>("ComboBox2");
+  for (int i = 0; i < 40; ++i) fonts->addItem(QStringLiteral("Font %1").arg(i));
+  QTest::mouseClick(fonts, Qt::LeftButton);
+  auto* view = fonts->view();
+  ASSERT_TRUE(view->isVisible());
+  const int row = view->sizeHintForRow(0);
+  const int first = view->indexAt(QPoint(2, 1)).row();
+  const int last = view->indexAt(QPoint(2, view->viewport()->height() - 2)).row();
+  EXPECT_EQ(last - first + 1, 10);
+  EXPECT_LT(view->window()->height(), 11 * row);
+  view->window()->close();
 }
 
 TEST_F(SettingsDialogTest, DropBookChoiceAndIcons) {

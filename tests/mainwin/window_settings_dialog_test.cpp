@@ -39,7 +39,7 @@ class WindowSettingsDialogTest : public WindowTest {
 TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   Open({"text memo", "=^.^="}, 0);
   Form->SetMemoType(Book().MemoAt(1), "AA");
-  const QString artFont = QFontDatabase::families().last();
+  const QString artFont = QFontDatabase::families(QFontDatabase::Japanese).last();
   RunSettings(
       [&artFont](TPagesDlg& dialog) {
         In<QLineEdit>(dialog, "opCaption")->setText("新しい題");
