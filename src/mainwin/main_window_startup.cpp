@@ -7,7 +7,6 @@
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
-#include "folders/file_box.h"
 #include "view/page_view.h"
 #include "view/pile_view.h"
 
