@@ -97,6 +97,7 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   bounds.Left = ReadPosition(ini, QStringLiteral("Left"), 100);
   bounds.ListWidth = ReadInt(ini, kPosition, QStringLiteral("ListWidth"), 100, kListWidthRange);
   bounds.Maximized = ini.ReadBool(kPosition, QStringLiteral("Maximized"), false);
+  bounds.BooksHeight = ReadInt(ini, kPosition, QStringLiteral("BooksHeight"), 0, {0, kWindowSizeRange.High});
 }
 
 void WriteSettings(TIniFile& ini, TVopaPrm& prm, const THeaderColors& headers, const TWindowBounds& bounds,
@@ -151,6 +152,7 @@ void WriteSettings(TIniFile& ini, TVopaPrm& prm, const THeaderColors& headers, c
   ini.WriteInteger(kPosition, QStringLiteral("Width"), bounds.Width);
   ini.WriteInteger(kPosition, QStringLiteral("ListWidth"), bounds.ListWidth);
   ini.WriteBool(kPosition, QStringLiteral("Maximized"), bounds.Maximized);
+  ini.WriteInteger(kPosition, QStringLiteral("BooksHeight"), bounds.BooksHeight);
 
   ini.UpdateFile();
 }

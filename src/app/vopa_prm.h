@@ -52,6 +52,8 @@ struct THeaderColors {
 struct TWindowBounds {
   int Left = 100, Top = 100, Width = 400, Height = 500, ListWidth = 100;
   bool Maximized = false;
+  // Added to the design: the books pane's height ("BooksHeight"); 0 leaves it its first size.
+  int BooksHeight = 0;
 };
 
 // The bounds every number setting is kept within, whatever the file says: a hand-edited or

@@ -141,6 +141,7 @@ bool TVopaFileBox::Locate(const QString& path) {
   else
     SetCurrentPath(path);
   UpdateNow();
+  ShowRow(row);
   return true;
 }
 

@@ -60,6 +60,16 @@ int TVopaTreeBox::TopIndex() const { return verticalScrollBar()->value(); }
 
 void TVopaTreeBox::SetTopIndex(int row) { verticalScrollBar()->setValue(row); }
 
+void TVopaTreeBox::ShowRow(int row) {
+  // Before the box is laid out it has no rows in sight to scroll among.
+  if (!viewport()->isVisible() || viewport()->height() < FItemHeight) return;
+  const int visibleRows = viewport()->height() / FItemHeight;
+  if (row < TopIndex())
+    SetTopIndex(row);
+  else if (row >= TopIndex() + visibleRows)
+    SetTopIndex(row - visibleRows + 1);
+}
+
 int TVopaTreeBox::RowAt(QPoint pos) const {
   if (pos.x() < 0 || pos.x() >= viewport()->width() || pos.y() < 0 || pos.y() >= viewport()->height()) return -1;
   const int row = TopIndex() + pos.y() / FItemHeight;

@@ -50,6 +50,8 @@ class TVopaTreeBox : public QAbstractScrollArea {
   int OverflowHeight() const;
   int TopIndex() const;
   void SetTopIndex(int row);
+  // Scrolls as little as needed for the row to be seen whole.
+  void ShowRow(int row);
   // The row under a viewport position, -1 for none.
   int RowAt(QPoint pos) const;
 

@@ -50,4 +50,5 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // Problems met during start-up are shown over the window, once it is there.
   if (!PendingErrors.isEmpty()) QTimer::singleShot(0, this, &TForm1::ShowPendingErrors);
+  if (!FirstLayoutDone) QTimer::singleShot(0, this, &TForm1::ApplyFirstLayout);
 }

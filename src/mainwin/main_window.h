@@ -207,6 +207,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void ShowErrorBox(const QString& message);
   QString RescueReport(TBook& book, const QString& error);
   TWindowBounds CurrentBounds() const;
+  // Once the window is first laid out: the stored books pane height, the current book in sight.
+  void ApplyFirstLayout();
   void ConnectDirectCommands();
   void acTrashMemoExecute();
   void acChangeMemoTitleExecute();
@@ -290,6 +292,8 @@ class TForm1 : public QMainWindow, private TBookHost {
     int ListWidth = 0;
     int TopBarHeight = 0;
   } Compact;
+  int BooksHeight = 0;
+  bool FirstLayoutDone = false;
   QTimer* Timer1 = nullptr;
   QList<QKeySequence> RoutedKeys;
   QPointer<QWidget> FocusBeforeMenu;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,21 @@ void TForm1::LoadSettings() {
   resize(bounds.Width, bounds.Height);
   PaneSplitter->setSizes({bounds.ListWidth, qMax(1, bounds.Width - bounds.ListWidth)});
   if (bounds.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  BooksHeight = bounds.BooksHeight;
+}
+
+void TForm1::ApplyFirstLayout() {
+  if (std::exchange(FirstLayoutDone, true)) return;
+  if (BooksHeight > 0) {
+    QList<int> sizes = ListSplitter->sizes();
+    const int total = sizes[0] + sizes[1];
+    sizes[1] = qBound(Panel1->minimumHeight(), BooksHeight,
+                      qMax(Panel1->minimumHeight(), total - QumColListBox1->minimumHeight()));
+    sizes[0] = total - sizes[1];
+    ListSplitter->setSizes(sizes);
+  }
+  // Only now has the books pane the height to scroll the current book into.
+  if (Current.Book()) ShowBookInFolders(Current.Book());
 }
 
 void TForm1::ApplyListLook() {
@@ -74,6 +90,8 @@ TWindowBounds TForm1::CurrentBounds() const {
   bounds.Width = normal.width();
   bounds.Height = normal.height();
   bounds.ListWidth = PaneSplitter->sizes().value(0, bounds.ListWidth);
+  // A folded pane keeps the height it unfolds to.
+  bounds.BooksHeight = FileBox->isHidden() || !FirstLayoutDone ? BooksHeight : Panel1->height();
   if (Compact.On) {
     // The full window's bounds; the splitter beside the list is not counted.
     bounds.ListWidth = Compact.ListWidth;

@@ -116,6 +116,8 @@ class BookCommands : public WindowTest {
     const int row =
         Rows().indexOf(QRegularExpression(QStringLiteral("^ *") + QRegularExpression::escape(caption) + u'$'));
     EXPECT_GE(row, 0) << caption.toStdString();
+    // As a user would, scrolls the row into sight first.
+    Tree().ShowRow(row);
     return QPoint(30, (row - Tree().TopIndex()) * kRow + (quarter - 1) * kRow / 4 + 1);
   }
   QPoint Below() const { return QPoint(30, Tree().Count() * kRow + 4); }

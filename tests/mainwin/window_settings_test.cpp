@@ -1,7 +1,9 @@
 // The window takes its bounds, list width and caption from the settings file and writes them back.
 #include "window_fixture.h"
 
+#include "book/code_page.h"
 #include "book/file_manager.h"
+#include "folders/file_box.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -54,6 +56,27 @@ TEST_F(WindowTest, AWindowStoredOffEveryScreenComesBackOnThePrimaryScreen) {
   Open({QStringLiteral("a")}, -1, QSize());
   EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().intersects(Form->frameGeometry()));
   EXPECT_EQ(Form->size(), QSize(640, 480));
+}
+
+// The books pane keeps its height across restarts, and the start-up book is scrolled into it.
+TEST_F(WindowTest, TheBooksPaneKeepsItsHeightAndShowsTheStartBook) {
+  for (int n = 0; n < 40; ++n) WriteBook(QStringLiteral("Books/Book%1.vopa").arg(n, 2, 10, QLatin1Char('0')), {"b"});
+  WriteBytes(Home.filePath(QStringLiteral("vopamemo.ini")),
+             EncodeCp932OrUtf8(QStringLiteral("[Startup]\r\nSpecificBook=1\r\nBook=") + Root() +
+                               QStringLiteral("Books/Book39.vopa\r\n[Position]\r\nBooksHeight=150\r\n")));
+  Open({QStringLiteral("a")}, -1, QSize(500, 600));
+  QApplication::processEvents();
+  auto* books = Child<QWidget>("Panel1");
+  EXPECT_EQ(books->height(), 150);
+  auto* tree = Child<TVopaFileBox>("FileBox");
+  const int row = tree->IndexOfPath(Root() + QStringLiteral("Books/Book39.vopa"));
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(tree->viewport()->rect().contains(QPoint(5, (row - tree->TopIndex()) * tree->ItemHeight() + 1)))
+      << "row " << row << " top " << tree->TopIndex();
+  auto* splitter = Child<QSplitter>("Splitter2");
+  splitter->setSizes({splitter->height() - 200, 200});
+  Form.reset();
+  EXPECT_TRUE(ReadBytes(Home.filePath(QStringLiteral("vopamemo.ini"))).contains("BooksHeight=200\r\n"));
 }
 
 // The trash file must never be open twice: its two objects would save over each other.
