@@ -5,7 +5,7 @@ Each run starts the program in a fresh directory with three books and a trash of
 marker), presses random keys on one Xvfb display (typing, new memo, delete to the trash, move to another book
 through the memo popup, book switches, save), sends SIGKILL at a random moment (in half the runs within 100 ms of a
 last Ctrl+S, while its writes go on), and then reads every book file on disk. A marker found in no file is lost, one found in two or more is doubled. Typed text uses only letters that no
-marker holds, so typing into a marker's memo never hides it.
+marker holds, and blanks and line breaks are ignored, so typing into a marker's memo never hides it.
 """
 import argparse
 import os
@@ -56,7 +56,8 @@ def markers_on_disk(home):
                 unreadable.append(path)
                 continue
             for text in root.iter("text"):
-                plain = "".join(c for c in (text.text or "") if c not in TYPED)
+                # A Return that missed a closed menu splits a line: markers hold no blanks.
+                plain = "".join(c for c in (text.text or "") if c not in TYPED and not c.isspace())
                 for marker in MARKER.findall(plain):
                     found.setdefault(marker, []).append(os.path.relpath(path, home))
     return found, unreadable
