@@ -4,7 +4,8 @@
 Each run starts the program in a fresh directory with three books and a trash of known memos (each holds a unique
 marker), presses random keys on one Xvfb display (typing, new memo, delete to the trash, move to another book
 through the memo popup, book switches, save), sends SIGKILL at a random moment (in half the runs within 100 ms of a
-last Ctrl+S, while its writes go on), and then reads every book file on disk. A marker found in no file is lost, one found in two or more is doubled. Typed text uses only letters that no
+last Ctrl+S, while its writes go on; --rename-delay widens the gaps between those writes), and then reads every
+book file on disk. A marker found in no file is lost, one found in two or more is doubled. Typed text uses only letters that no
 marker holds, and blanks and line breaks are ignored, so typing into a marker's memo never hides it.
 """
 import argparse
@@ -68,10 +69,11 @@ def xdotool(display, *args, check=False):
                           check=check, timeout=10)
 
 
-def wait_for_window(display, pid, timeout=15.0):
+def wait_for_window(display, timeout=15.0):
+    """The program's window; one program runs on the display at a time."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = xdotool(display, "search", "--onlyvisible", "--pid", str(pid), "--name", ".")
+        found = xdotool(display, "search", "--onlyvisible", "--name", ".")
         windows = found.stdout.split()
         if windows:
             return windows[-1]
@@ -111,7 +113,7 @@ def act(display, window, rng):
     return choice
 
 
-def one_run(binary, display, run, rng, keep):
+def one_run(binary, display, run, rng, keep, rename_delay):
     home = tempfile.mkdtemp(prefix="vopa-kill-")
     program = os.path.join(home, "vopamemo")
     shutil.copy(binary, program)
@@ -119,14 +121,21 @@ def one_run(binary, display, run, rng, keep):
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-    log = open(os.path.join(home, "program.log"), "w")
-    process = subprocess.Popen([program], cwd=home, env=env, stdout=log, stderr=log)
+    command = [program]
+    if rename_delay:
+        # Each rename that puts a written file in place returns late: the gaps between the writes of one save widen.
+        renames = "rename,renameat,renameat2"
+        command = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames, "-e",
+                   f"inject={renames}:delay_exit={int(rename_delay * 1e6)}"] + command
+    with open(os.path.join(home, "program.log"), "w") as log:
+        process = subprocess.Popen(command, cwd=home, env=env, stdout=log, stderr=log)
     actions = []
     started = False
     try:
-        window = wait_for_window(display, process.pid)
+        window = wait_for_window(display)
         if window:
             started = True
+            pid = int(xdotool(display, "getwindowpid", window).stdout.strip() or process.pid)
             xdotool(display, "windowfocus", "--sync", window)
             kill_at = time.monotonic() + rng.uniform(0.2, 1.8)
             while time.monotonic() < kill_at and process.poll() is None:
@@ -136,11 +145,16 @@ def one_run(binary, display, run, rng, keep):
             if rng.random() < 0.5:
                 xdotool(display, "key", "ctrl+s")
                 actions.append("save, then kill")
-                time.sleep(rng.uniform(0.0, 0.1))
+                time.sleep(rng.uniform(0.0, 3 * rename_delay if rename_delay else 0.1))
+            os.kill(pid, signal.SIGKILL)
     finally:
         if process.poll() is None:
             process.send_signal(signal.SIGKILL)
         process.wait()
+        # The next run must not find this window.
+        deadline = time.monotonic() + 5
+        while xdotool(display, "search", "--onlyvisible", "--name", ".").stdout.strip() and time.monotonic() < deadline:
+            time.sleep(0.02)
     found, unreadable = markers_on_disk(home)
     lost = [m for m in markers if m not in found]
     doubled = {m: found[m] for m in markers if len(found.get(m, [])) > 1}
@@ -157,6 +171,8 @@ def main():
     parser.add_argument("--binary", default=os.path.join(os.path.dirname(__file__), "..", "build", "vopamemo"))
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--keep", action="store_true", help="keep the directory of a run that lost or doubled")
+    parser.add_argument("--rename-delay", type=float, default=0.0,
+                        help="seconds each rename of the program returns late (under strace), as a slow disk would")
     options = parser.parse_args()
     binary = os.path.abspath(options.binary)
     if not os.access(binary, os.X_OK):
@@ -179,7 +195,7 @@ def main():
     counted = {}
     try:
         for run in range(options.runs):
-            started, lost, doubled, unreadable, actions = one_run(binary, display, run, rng, options.keep)
+            started, lost, doubled, unreadable, actions = one_run(binary, display, run, rng, options.keep, options.rename_delay)
             totals["runs"] += 1
             totals["not started"] += not started
             totals["runs losing"] += bool(lost)

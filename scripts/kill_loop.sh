@@ -3,5 +3,5 @@
 # doubled on disk. Usage: scripts/kill_loop.sh [runs (200)] [--binary build/vopamemo] [--seed N] [--keep]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh strace
 exec python3 scripts/kill_loop.py "$@"

@@ -38,6 +38,8 @@ bool IsBookFile(const QString& name) {
 // hidden ones too; a link inside is removed with its folder and never followed.
 QStringList FolderContentsToChange(const QString& folder) {
   QStringList paths{folder};
+  // A linked folder goes as a link: what it points to is not ours to change.
+  if (QFileInfo(QDir::cleanPath(folder)).isSymLink()) return paths;
   QDirIterator listing(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDirIterator::Subdirectories);
   while (listing.hasNext()) {
