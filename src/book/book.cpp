@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +23,9 @@ QString LoginName() {
 }  // namespace
 
 bool TBook::Save() {
+  const quint64 arrivals = Arrivals();
   SaveBookFile(TBookSnapshot(*this), GetPath());
+  Written(arrivals);
   return true;
 }
 
@@ -39,8 +42,9 @@ void TBook::Activate(TBookHost& host) { host.BookEntered(TBookKind::Book); }
 
 void TBook::Deactivate(TBookHost& host) { host.BookLeft(TBookKind::Book); }
 
-int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index) {
-  Q_ASSERT(memo && index >= 0);
+int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
+  Q_ASSERT(memo && index >= 0 && &from != this);
+  from.Departures.push_back({Mark, ++Mark->Arrived, memo->Options, memo->Text});
   index = std::min(index, Count());
   TSMemo& accepted = *memo;
   Memos.insert(Memos.begin() + index, std::move(memo));
@@ -97,3 +101,28 @@ int TBook::IndexOf(const TSMemo* memo) const {
     if (MemoAt(i) == memo) return i;
   return -1;
 }
+
+void TBook::ForgetWrittenDepartures() {
+  std::erase_if(Departures, [](const TDeparture& departure) {
+    const auto target = departure.Target.lock();
+    // A target freed was written or deleted after its own targets were written.
+    return !target || target->Written >= departure.Arrival;
+  });
+}
+
+std::vector<TBook*> TBook::UnwrittenTargets() {
+  ForgetWrittenDepartures();
+  std::vector<TBook*> targets;
+  for (const TDeparture& departure : Departures) {
+    TBook* target = departure.Target.lock()->Book;
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+  }
+  return targets;
+}
+
+std::vector<TDeparture> TBook::UnwrittenDepartures() {
+  ForgetWrittenDepartures();
+  return Departures;
+}
+
+void TBook::Written(quint64 arrivals) { Mark->Written = std::max(Mark->Written, arrivals); }

@@ -10,6 +10,24 @@
 
 class TBookHost;
 
+// How far a book's file has caught up with the memos moved into the book. Shared with the
+// books the memos came from, which outlive it only as a weak reference.
+struct TArrivalMark {
+  explicit TArrivalMark(TBook* book) : Book(book) {}
+  TBook* Book;
+  // Memos taken in so far, and how many of them a successful write has put on disk.
+  quint64 Arrived = 0;
+  quint64 Written = 0;
+};
+
+// A memo that left a book for another one, kept until the other book's file holds it.
+struct TDeparture {
+  std::weak_ptr<const TArrivalMark> Target;
+  quint64 Arrival;
+  TOptionList Options;
+  QString Text;
+};
+
 // How a book's file was read by its last Load.
 enum class TBookForm : quint8 {
   Xml,          // the XML form, as this program writes it
@@ -33,9 +51,9 @@ class TBook : public TQumFile {
   // it shows or stops showing.
   virtual void Activate(TBookHost& host);
   virtual void Deactivate(TBookHost& host);
-  // Takes in a memo moved from another book at index (0 or more, past the end appends);
-  // returns the index used.
-  virtual int AcceptMemo(std::unique_ptr<TSMemo> memo, int index);
+  // Takes in a memo moved from the book from at index (0 or more, past the end appends);
+  // returns the index used. From must not be written before this book holds the memo on disk.
+  virtual int AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from);
   // Hands the memo at index over to the caller; the book no longer holds or remembers it.
   std::unique_ptr<TSMemo> TakeMemo(int index);
 
@@ -50,8 +68,24 @@ class TBook : public TQumFile {
   }
   int IndexOf(const TSMemo* memo) const;
 
+  // The books that took memos from this one and whose files do not hold them yet: a crash
+  // between two writes loses nothing when those are written before this one.
+  std::vector<TBook*> UnwrittenTargets();
+  // Those memos, as they were when they left.
+  std::vector<TDeparture> UnwrittenDepartures();
+  // How many memos the book has taken in; a successful write of the book as it was at that
+  // count tells Written so.
+  quint64 Arrivals() const { return Mark->Arrived; }
+  void Written(quint64 arrivals);
+
   std::vector<std::unique_ptr<TSMemo>> Memos;
   TOptionList Options;
   TSMemo* LastMemo = nullptr;
   TBookForm LoadedForm = TBookForm::Xml;
+
+ private:
+  void ForgetWrittenDepartures();
+
+  std::shared_ptr<TArrivalMark> Mark = std::make_shared<TArrivalMark>(this);
+  std::vector<TDeparture> Departures;
 };

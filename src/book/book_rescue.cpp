@@ -1,10 +1,13 @@
 #include "book/book_rescue.h"
 
 #include "book/book.h"
+#include "book/book_file_reader.h"
+#include "book/book_snapshot.h"
 #include "book/vopa_error.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   const QString originalPath = book.GetPath();
@@ -26,4 +29,19 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   }
   book.SetPath(originalPath);
   throw EVopaError(QStringLiteral("%1 の退避ファイルも書けませんでした: %2").arg(originalPath, lastError));
+}
+
+bool HoldsMemosOffDisk(const TBook& book) {
+  TBook onDisk;
+  onDisk.SetPath(book.GetPath());
+  try {
+    if (!LoadBookFile(onDisk, onDisk.GetPath()) || onDisk.LoadedForm == TBookForm::Repaired) return true;
+  } catch (const EVopaError&) {
+    return true;
+  }
+  QSet<QString> saved;
+  for (const auto& memo : TBookSnapshot(onDisk).Memos) saved.insert(memo.Text);
+  for (const auto& memo : TBookSnapshot(book).Memos)
+    if (!saved.contains(memo.Text)) return true;
+  return false;
 }

@@ -4,7 +4,9 @@
 #include "book/book_file_writer.h"
 #include "book/book_snapshot.h"
 #include "book/vopa_error.h"
+#include "book/write_order.h"
 
+#include <algorithm>
 #include <utility>
 
 struct TBookSaver::TPass {
@@ -12,19 +14,50 @@ struct TBookSaver::TPass {
     TBook* Book;
     QString Path;
     TBookSnapshot Snapshot;
+    quint64 Arrivals;
+    bool KeepDepartures;
+    std::vector<size_t> After;
+    bool Written = false;
     QString Failure;
   };
-  // On the worker: touches nothing but the pass.
-  void Write() {
+  // On the worker: touches nothing but the pass. On the calling thread a book writes itself,
+  // as it does outside a pass.
+  void Write(const TAfterWrite& afterWrite, bool onCallingThread) {
     for (TJob& job : Jobs) {
+      const auto unwritten =
+          std::find_if(job.After.begin(), job.After.end(), [this](size_t before) { return !Jobs[before].Written; });
+      if (unwritten != job.After.end()) {
+        job.Failure = QStringLiteral("%1 は、メモの移し先 %2 を保存できないため保存していません。")
+                          .arg(job.Path, Jobs[*unwritten].Path);
+        continue;
+      }
       try {
-        SaveBookFile(job.Snapshot, job.Path);
+        if (onCallingThread && !job.KeepDepartures)
+          job.Book->Save();
+        else
+          SaveBookFile(job.Snapshot, job.Path);
+        job.Written = true;
       } catch (const EVopaError& error) {
         job.Failure = error.Message;
       } catch (const std::exception& error) {
         job.Failure = SaveFailureText(job.Path, 0, QString::fromLocal8Bit(error.what()));
       }
+      if (job.Written && afterWrite && !afterWrite(job.Path)) return;
     }
+  }
+  // On the calling thread again: the books learn what reached the disk.
+  std::vector<TFailure> Settle() const {
+    std::vector<TFailure> failures;
+    for (const TJob& job : Jobs) {
+      if (job.Written) job.Book->Written(job.Arrivals);
+      // A book written with memos it gave away is written again once their new book holds them.
+      if (!job.Written || job.KeepDepartures) job.Book->SetModified();
+      if (!job.Failure.isEmpty()) failures.push_back({job.Book, job.Failure});
+    }
+    return failures;
+  }
+  bool KeptDepartures() const {
+    return std::any_of(Jobs.begin(), Jobs.end(), [](const TJob& job) { return job.Written && job.KeepDepartures; });
   }
   std::vector<TJob> Jobs;
 };
@@ -36,17 +69,27 @@ TBookSaver::TBookSaver() {
 
 TBookSaver::~TBookSaver() { Wait(); }
 
-bool TBookSaver::Start(const std::vector<TBook*>& books) {
-  if (InFlight) return false;
+std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>& books) {
   auto pass = std::make_shared<TPass>();
-  for (TBook* book : books) {
-    if (!book || !book->Modified) continue;
-    pass->Jobs.push_back({book, book->GetPath(), TBookSnapshot(*book), QString()});
+  for (TOrderedWrite& write : WriteOrder(books)) {
+    TBook* book = write.Book;
+    TBookSnapshot snapshot(*book);
+    if (write.KeepDepartures)
+      for (const TDeparture& departure : book->UnwrittenDepartures())
+        if (!departure.Text.isEmpty()) snapshot.Memos.push_back({departure.Options, departure.Text});
+    pass->Jobs.push_back(
+        {book, book->GetPath(), std::move(snapshot), book->Arrivals(), write.KeepDepartures, std::move(write.After)});
     book->Modified = false;
   }
+  return pass;
+}
+
+bool TBookSaver::Start(const std::vector<TBook*>& books) {
+  if (InFlight) return false;
+  auto pass = NewPass(books);
   InFlight = pass;
-  Worker.start([this, pass] {
-    pass->Write();
+  Worker.start([this, pass, afterWrite = AfterWrite] {
+    pass->Write(afterWrite, false);
     QMetaObject::invokeMethod(
         this,
         [this, pass] {
@@ -55,6 +98,20 @@ bool TBookSaver::Start(const std::vector<TBook*>& books) {
         Qt::QueuedConnection);
   });
   return true;
+}
+
+std::vector<TBookSaver::TFailure> TBookSaver::WriteNow(const std::vector<TBook*>& books) {
+  Wait();
+  std::vector<TFailure> failures;
+  // A second round writes again the books that had to keep memos they gave away; no new
+  // wait can arise between the rounds.
+  for (int round = 0; round < 2; ++round) {
+    const auto pass = NewPass(books);
+    pass->Write(AfterWrite, true);
+    failures = pass->Settle();
+    if (!pass->KeptDepartures()) break;
+  }
+  return failures;
 }
 
 void TBookSaver::Wait() {
@@ -66,10 +123,6 @@ void TBookSaver::Wait() {
 void TBookSaver::Conclude() {
   const std::shared_ptr<TPass> pass = std::exchange(InFlight, nullptr);
   QStringList failures;
-  for (const auto& job : pass->Jobs) {
-    if (job.Failure.isEmpty()) continue;
-    job.Book->SetModified();
-    failures.append(job.Failure);
-  }
+  for (const TFailure& failure : pass->Settle()) failures.append(failure.Message);
   emit Finished(failures);
 }

@@ -69,9 +69,9 @@ std::unique_ptr<TSMemo> TCurrentBook::TakeMemo(int index) {
   return memo;
 }
 
-int TCurrentBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index) {
+int TCurrentBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   Q_ASSERT(CurrentBook);
-  const int used = CurrentBook->AcceptMemo(std::move(memo), index);
+  const int used = CurrentBook->AcceptMemo(std::move(memo), index, from);
   emit MemoInserted(used);
   return used;
 }

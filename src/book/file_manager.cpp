@@ -46,9 +46,8 @@ TBook* TQumFileManager::NewFile(const QString& path) {
 }
 
 void TQumFileManager::CloseFile(TBook* file) {
-  WaitForSaves();
   // A failed save throws before the file is freed, so nothing is lost.
-  file->SaveIfModified();
+  if (const auto failures = Saver.WriteNow({file}); !failures.empty()) throw EVopaError(failures.front().Message);
   std::erase_if(Files, [file](const auto& open) { return open.get() == file; });
 }
 
@@ -74,26 +73,19 @@ void TQumFileManager::MoveToFront(TBook* file) {
   if (found != Files.end()) std::rotate(Files.begin(), found, found + 1);
 }
 
-bool TQumFileManager::StartSavingAll(const std::vector<TBook*>& others) {
+std::vector<TBook*> TQumFileManager::AllBooks(const std::vector<TBook*>& others) const {
   std::vector<TBook*> books;
   for (const auto& file : Files) books.push_back(file.get());
   books.insert(books.end(), others.begin(), others.end());
-  return Saver.Start(books);
+  return books;
 }
 
-void TQumFileManager::CloseAll(const TCloseFailure& onFailure) {
-  WaitForSaves();
-  while (!Files.empty()) {
-    TBook& file = *Files.back();
-    try {
-      file.SaveIfModified();
-    } catch (const EVopaError& error) {
-      onFailure(file, error.Message);
-    } catch (const std::exception& error) {
-      onFailure(file, QString::fromLocal8Bit(error.what()));
-    }
-    Files.pop_back();
-  }
+bool TQumFileManager::StartSavingAll(const std::vector<TBook*>& others) { return Saver.Start(AllBooks(others)); }
+
+void TQumFileManager::CloseAll(const TCloseFailure& onFailure, const std::vector<TBook*>& others) {
+  for (const TBookSaver::TFailure& failure : Saver.WriteNow(AllBooks(others)))
+    onFailure(*failure.Book, failure.Message);
+  while (!Files.empty()) Files.pop_back();
 }
 
 bool TQumFileManager::ReadAt(TBook& book, const QString& path) {

@@ -17,7 +17,7 @@ class TQumFileManager {
   using TCloseFailure = std::function<void(TBook& book, const QString& error)>;
 
   explicit TQumFileManager(TFileClass fileClass);
-  // Closes every book, last in the list first (saving modified ones).
+  // Closes every book (saving modified ones).
   ~TQumFileManager();
 
   // The open book at path, or at the file path leads to (through links), letter case kept.
@@ -26,8 +26,11 @@ class TQumFileManager {
   TBook* OpenFile(const QString& path);
   // Creates and writes a new book; throws EVopaError when a file exists at path.
   TBook* NewFile(const QString& path);
+  // Saves the book if modified, after the books it gave memos to, then frees it; throws
+  // EVopaError, freeing nothing, when one of those writes fails.
   void CloseFile(TBook* book);
-  // Closes the book (saving it if modified), then deletes its file.
+  // Closes the book (saving it if modified), then deletes its file: the books that took its
+  // memos hold them on disk before it goes.
   void RemoveFile(TBook* book);
   // Open books follow a move of oldPath to newPath: the book itself, or everything inside a
   // folder (a path with a trailing separator). Paths compare exactly, as the file system does.
@@ -39,8 +42,10 @@ class TQumFileManager {
   bool StartSavingAll(const std::vector<TBook*>& others);
   // Blocks until the pass in flight is written; whatever moves, deletes or frees a book waits so.
   void WaitForSaves() { Saver.Wait(); }
-  // Closes every book, last first; a save failure is handed to onFailure instead of thrown.
-  void CloseAll(const TCloseFailure& onFailure);
+  // Saves every modified open book and the modified ones of others, each after the books it
+  // gave memos to, then closes every book, last first; a save failure is handed to onFailure
+  // instead of thrown.
+  void CloseAll(const TCloseFailure& onFailure, const std::vector<TBook*>& others = {});
 
   // A book of kind TKind read from path; none when there is no file or it cannot be read at all.
   template <class TKind>
@@ -62,6 +67,7 @@ class TQumFileManager {
   TBookSaver Saver;
 
  private:
+  std::vector<TBook*> AllBooks(const std::vector<TBook*>& others) const;
   static bool ReadAt(TBook& book, const QString& path);
   static void CreateAt(TBook& book, const QString& path);
 };

@@ -12,9 +12,9 @@ void TTrashBook::Activate(TBookHost& host) { host.BookEntered(TBookKind::Trash);
 
 void TTrashBook::Deactivate(TBookHost& host) { host.BookLeft(TBookKind::Trash); }
 
-int TTrashBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index) {
+int TTrashBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   TSMemo& arrived = *memo;
-  index = TBook::AcceptMemo(std::move(memo), index);
+  index = TBook::AcceptMemo(std::move(memo), index, from);
   arrived.SetOption(kOptTrashDateTime, DateTimeText(QDateTime::currentDateTime()));
   return index;
 }

@@ -10,7 +10,7 @@ class TTrashBook : public TBook {
   void New() override;
   void Activate(TBookHost& host) override;
   void Deactivate(TBookHost& host) override;
-  int AcceptMemo(std::unique_ptr<TSMemo> memo, int index) override;
+  int AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) override;
 };
 
 // Deletes memos that have lain in the trash longer than days; stamps undated ones with now.

@@ -5,6 +5,7 @@
 #include "book/file_manager.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
+#include "book/write_access.h"
 #include "folders/file_box.h"
 #include "folders/folder_paths.h"
 #include "view/view.h"
@@ -31,6 +32,22 @@ QString AskName(QWidget* parent, const QString& caption, const QString& prompt, 
 bool IsBookFile(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
   return dot >= 0 && name.mid(dot) == kBookExtension;
+}
+
+// What deleting the folder writes or removes: the folder, every folder and book file inside,
+// hidden ones too; a link inside is removed with its folder and never followed.
+QStringList FolderContentsToChange(const QString& folder) {
+  QStringList paths{folder};
+  // A linked folder goes as a link: what it points to is not ours to change.
+  if (QFileInfo(QDir::cleanPath(folder)).isSymLink()) return paths;
+  QDirIterator listing(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (listing.hasNext()) {
+    listing.next();
+    const QFileInfo entry = listing.fileInfo();
+    if (!entry.isSymLink() && (entry.isDir() || IsBookFile(entry.fileName()))) paths.append(entry.filePath());
+  }
+  return paths;
 }
 
 }  // namespace
@@ -145,6 +162,10 @@ TBook* TForm1::BookOutside(const QString& skip) {
 
 bool TForm1::DeleteBook(TBook* book) {
   if (!book || book == TrashBook.get()) return false;
+  if (const QString refusal = ChangeRefusal({book->GetPath(), TrashBook->GetPath()}); !refusal.isEmpty()) {
+    ReportError(QStringLiteral("ブック %1 は削除しませんでした。\n%2").arg(book->GetTitle(), refusal));
+    return false;
+  }
   if (book == Current.Book()) {
     TBook* other = BookOutside(book->GetPath());
     if (!other || other == book) return false;
@@ -157,9 +178,9 @@ bool TForm1::DeleteBook(TBook* book) {
     for (int index = book->Count() - 1; index >= 0; --index) {
       std::unique_ptr<TSMemo> memo = book->TakeMemo(index);
       if (trashShown)
-        Current.AcceptMemo(std::move(memo), 0);
+        Current.AcceptMemo(std::move(memo), 0, *book);
       else
-        TrashBook->AcceptMemo(std::move(memo), 0);
+        TrashBook->AcceptMemo(std::move(memo), 0, *book);
     }
   }
   FileBox->RemovePath(book->GetPath());
@@ -207,6 +228,12 @@ void TForm1::DeleteFolder(const QString& path) {
                   QStringLiteral("フォルダとその中身を削除しますか？"), QMessageBox::Ok | QMessageBox::Cancel, this);
   ask.setDefaultButton(QMessageBox::Cancel);
   if (ask.exec() != QMessageBox::Ok) return;
+  // Checked before the first memo moves: a folder that stays must keep its books whole.
+  const QStringList changed = FolderContentsToChange(path) << TrashBook->GetPath();
+  if (const QString refusal = ChangeRefusal(changed); !refusal.isEmpty()) {
+    ReportError(QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), refusal));
+    return;
+  }
   if (Current.Book() && Current.Book()->GetPath().startsWith(path)) {
     TBook* other = BookOutside(path);
     if (!other) return;

@@ -12,6 +12,10 @@
 #include <QTimer>
 
 QString TForm1::RescueReport(TBook& book, const QString& error) {
+  // A rescue file of memos that are on disk already would only bring them back twice.
+  if (!HoldsMemosOffDisk(book))
+    return QStringLiteral("%1 を保存できませんでした (%2)。メモはどれもそのファイルに残っています。")
+        .arg(book.GetPath(), error);
   try {
     const QString rescued = WriteRescueFile(book, Dirs.ExeDir);
     return QStringLiteral("%1 を保存できませんでした (%2)。メモは %3 に書き出しました。")
@@ -35,17 +39,11 @@ void TForm1::Shutdown() {
   }
   hide();
   if (TrayIcon()) TrayIcon()->hide();
-  if (TrashBook) {
-    PurgeTrash(*TrashBook, Prm.AutoCleanup, Prm.DayAutoCleanup, QDateTime::currentDateTime());
-    try {
-      TrashBook->SaveIfModified();
-    } catch (const EVopaError& error) {
-      ReportError(RescueReport(*TrashBook, error.Message));
-    }
-  }
+  if (TrashBook) PurgeTrash(*TrashBook, Prm.AutoCleanup, Prm.DayAutoCleanup, QDateTime::currentDateTime());
   SetCurrentBook(nullptr);
-  TrashBook.reset();
+  // The trash is saved with the books, in the order memos moved between them.
   CloseBooksRescuing();
+  TrashBook.reset();
   CurrentView = nullptr;
   PileView.reset();
   PageView.reset();
@@ -61,6 +59,7 @@ void TForm1::Shutdown() {
 
 void TForm1::CloseBooksRescuing() {
   if (!FileManager) return;
-  FileManager->CloseAll([this](TBook& book, const QString& error) { ReportError(RescueReport(book, error)); });
+  FileManager->CloseAll([this](TBook& book, const QString& error) { ReportError(RescueReport(book, error)); },
+                        {TrashBook.get()});
   FileManager.reset();
 }

@@ -5,6 +5,7 @@
 #include "book/memo_type.h"
 #include "book/text_trim.h"
 #include "book/trash_book.h"
+#include "book/write_access.h"
 #include "mainwin/memo_list_box.h"
 #include "view/paper_text.h"
 #include "view/view.h"
@@ -85,8 +86,14 @@ void TForm1::DeleteCurrentMemo() {
 void TForm1::MoveCurrentMemoTo(TBook* target) {
   const int index = Current.MemoIndex();
   if (!target || target == Current.Book() || index < 0) return;
+  // Moved in memory, the memo would come back in the one file or be missing from the other.
+  if (const QString refusal = ChangeRefusal({Current.Book()->GetPath(), target->GetPath()}); !refusal.isEmpty()) {
+    ReportError(QStringLiteral("メモを移しませんでした。\n%1").arg(refusal));
+    return;
+  }
   TUpdateGuard update(*this);
-  target->AcceptMemo(Current.TakeMemo(index), 0);
+  TBook& source = *Current.Book();
+  target->AcceptMemo(Current.TakeMemo(index), 0, source);
   Current.SelectMemoAt(index);
 }
 

@@ -67,7 +67,7 @@ TEST(BookTest, TakenAndAcceptedMemoIsTheSameObjectMarkingBothBooks) {
   TSMemo* moved = source->MemoAt(1);
   source->LastMemo = moved;
   target->LastMemo = target->MemoAt(0);
-  EXPECT_EQ(target->AcceptMemo(source->TakeMemo(1), 10), 3);
+  EXPECT_EQ(target->AcceptMemo(source->TakeMemo(1), 10, *source), 3);
   EXPECT_EQ(target->MemoAt(3), moved);
   EXPECT_EQ(moved->Book, target.get());
   EXPECT_EQ(moved->GetOption(kOptTransfered), "True");

@@ -70,7 +70,7 @@ TEST_F(CurrentBookTest, TakenMemoLeavesTheBookAndSignalsOnce) {
 TEST_F(CurrentBookTest, AcceptedMemoArrivesMarkedAndSignalled) {
   TBook other;
   other.AddMemo("moved", 0);
-  EXPECT_EQ(Current.AcceptMemo(other.TakeMemo(0), 1), 1);
+  EXPECT_EQ(Current.AcceptMemo(other.TakeMemo(0), 1, other), 1);
   EXPECT_EQ(Book.MemoAt(1)->Text, "moved");
   EXPECT_EQ(Book.MemoAt(1)->GetOption(kOptTransfered), "True");
   EXPECT_EQ(Log, (QStringList{"insert 1"}));

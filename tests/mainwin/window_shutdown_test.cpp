@@ -106,4 +106,39 @@ TEST_F(WindowTest, AnAutosavePassArmedBeforeShutdownDoesNothingAfterIt) {
   EXPECT_EQ(ReadBytes(path), saved);
 }
 
+// The process dies right after the first file the shut-down writes: a memo taken out of the
+// trash is in its new book or still in the trash, whichever file that was.
+TEST_F(WindowTest, AShutdownCutAfterItsFirstWriteKeepsAMemoTakenOutOfTheTrash) {
+  Open({QStringLiteral("stays")});
+  const QString book = Book().GetPath();
+  const QString trash = Trash().GetPath();
+  Trash().AddMemo(QStringLiteral("restored"), 0);
+  Form->SaveOpenBooks();
+  WaitForSaves();
+  ASSERT_TRUE(ReadBytes(trash).contains("<text>restored</text>"));
+  Form->SetCurrentBook(&Trash());
+  Form->GetCurrent().SelectMemoAt(0);
+  Form->MoveCurrentMemoTo(Form->GetFileManager()->FindFile(book));
+  ASSERT_EQ(Texts(*Form->GetFileManager()->FindFile(book)).first(), QStringLiteral("restored"));
+  Form->GetFileManager()->Saver.AfterWrite = [](const QString&) { return false; };
+  Form->Shutdown();
+  EXPECT_TRUE(ReadBytes(book).contains("<text>restored</text>") || ReadBytes(trash).contains("<text>restored</text>"));
+}
+
+// Memos deleted from a book whose file cannot be written come back after a restart; a rescue
+// file would only bring them back twice, and nothing is lost.
+TEST_F(WindowTest, ABookThatCannotBeSavedButHoldsNothingNewIsNotRescued) {
+  Open({QStringLiteral("kept"), QStringLiteral("deleted")});
+  Form->GetCurrent().RemoveMemo(1);
+  ASSERT_TRUE(Book().Modified);
+  {
+    TFileSizeLimit full(16);
+    Form->Shutdown();
+  }
+  EXPECT_FALSE(Form->HaveBooksBeenLost());
+  EXPECT_TRUE(QDir(Home.path()).entryList({QStringLiteral("Test (rescued *).vopa")}).isEmpty());
+  EXPECT_TRUE(
+      QDir(Home.filePath(QStringLiteral("Books"))).entryList({QStringLiteral("Test (rescued *).vopa")}).isEmpty());
+}
+
 }  // namespace
