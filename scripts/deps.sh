@@ -3,7 +3,7 @@
 # and any further packages named as arguments (a step that needs more, such as the fuzzing's clang).
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpugixml-dev
-          xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic qt6-translations-l10n
+          xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic qt6-translations-l10n openbox trayer
           dpkg-dev file desktop-file-utils appstream shared-mime-info lintian clang-format "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -112,6 +112,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   // and keeps the right pane where it was on the screen.
   void ShowList(bool showing);
   bool IsCompact() const { return Compact.On; }
+  // Turned on, it brings a minimised window back first.
   void SetStayOnTop(bool on);
   // A tool window has no taskbar button; kept whenever no tray icon is shown.
   void SetTaskbarButton(bool on);
@@ -243,6 +244,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void SwitchView(TView* view);
   void BuildWindowModes();
   QList<QWidget*> TopBar() const;
+  // Shown, not minimised, in front and with the keyboard.
+  void RestoreWindow();
   void SetWindowFlagsKeepingPlace(Qt::WindowFlags flags);
   void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
 

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -132,12 +133,14 @@ void TForm1::ShowList(bool showing) {
 }
 
 void TForm1::SetStayOnTop(bool on) {
-  if (on && isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  // Minimised to the tray, the window is hidden as well.
+  const bool restore = on && (isMinimized() || isHidden());
   if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
     SetWindowFlagsKeepingPlace(on ? windowFlags() | Qt::WindowStaysOnTopHint
                                   : windowFlags() & ~Qt::WindowStaysOnTopHint);
   Prm.ShowingFront = on;
   Actions.acShowingFront->setChecked(on);
+  if (restore) RestoreWindow();
 }
 
 void TForm1::SetTaskbarButton(bool on) {
@@ -168,19 +171,27 @@ void TForm1::SetTrayIcon(bool on) {
 
 void TForm1::SetWindowFlagsKeepingPlace(Qt::WindowFlags flags) {
   const bool wasVisible = isVisible();
-  const QRect bounds = geometry();
+  const QPoint place = pos();
   setWindowFlags(flags);
-  setGeometry(bounds);
-  // Changing the flags hides a shown window.
+  // The change hides a shown window, and the window manager leaves it where its frame was. Placed
+  // by its frame, it comes back in place; placed by its client area, it would come back higher by
+  // the title bar and left by the border.
+  if (QWindow* handle = windowHandle()) handle->setFramePosition(place);
   if (wasVisible) show();
+}
+
+void TForm1::RestoreWindow() {
+  // Un-minimising maps the window on X11 even while the widget is hidden, a black frame that
+  // never paints and takes no keys, unless it is shown as well.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }
 
 void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::Trigger) {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    RestoreWindow();
     SetTaskbarButton(Prm.TaskBarIcon);
   } else if (reason == QSystemTrayIcon::Context) {
     raise();

@@ -51,6 +51,16 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
     Paper->View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
 }
 
+void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
+  QPlainTextEdit::inputMethodEvent(event);
+  // A composition is laid out with the text but is no edit of it: the paper follows it here,
+  // as it follows typed text through the change handler.
+  if (Paper && !Paper->EditorTextPending()) {
+    Paper->FitHeight();
+    Paper->View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
+  }
+}
+
 void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
   if (Paper) Paper->Pile.PaperPressed(*Paper);

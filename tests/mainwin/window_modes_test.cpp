@@ -141,6 +141,28 @@ TEST_F(WindowModesTest, TrayOnlyWindowHidesWhenMinimisedAndComesBackOnAClick) {
   EXPECT_TRUE(Form->isVisible());
 }
 
+TEST_F(WindowModesTest, StayOnTopFromTheTrayMenuBringsBackAWindowMinimisedToTheTray) {
+  TTrayDesktop tray;
+  Open({"a"});
+  Form->SetTrayIcon(true);
+  Form->SetTaskbarButton(false);
+  const QRect bounds = Form->geometry();
+  Form->showMinimized();
+  QApplication::processEvents();
+  ASSERT_FALSE(Form->isVisible());
+
+  emit Form->TrayIcon()->activated(QSystemTrayIcon::Context);
+  Form->PopupTaskLeft->actions().last()->trigger();
+  QApplication::processEvents();
+
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(Form->isMinimized());
+  EXPECT_TRUE(Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(Action("acShowingFront")->isChecked());
+  EXPECT_EQ(Form->windowType(), Qt::Tool);
+  EXPECT_EQ(Form->geometry(), bounds);
+}
+
 TEST_F(WindowModesTest, TrayAndCompactMenusHoldTheirEntries) {
   Open({"a"});
   EXPECT_EQ(EntryNames(*Child<QMenu>("PopupTaskLeft")),

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -133,6 +134,32 @@ TEST(PilePaperInputTest, InputMethodCommitAndJapaneseKeysReachTheMemo) {
   QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString("。"), Qt::NoModifier);
   EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo日本語。");
   EXPECT_TRUE(host.Book.Modified);
+}
+
+TEST(PilePaperInputTest, PaperFollowsACompositionThatWrapsAndGivesItUp) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({"memo", "below"});
+  host.SelectMemoAt(0);
+  TMemoForPileView& editor = host.EditorAt(0);
+  host.PaperAt(0).SetCaret(4);
+  const int line = LineHeightOf(host);
+  ASSERT_EQ(host.PaperAt(0).Height, 2 * line + 10);
+
+  QInputMethodEvent preedit(QString("にほんごのぶんしょう").repeated(12), {});
+  QApplication::sendEvent(&editor, &preedit);
+  const int rows = editor.document()->firstBlock().layout()->lineCount();
+  ASSERT_GE(rows, 3);
+  EXPECT_EQ(host.PaperAt(0).Height, (rows + 1) * line + 10);
+  EXPECT_EQ(editor.height(), host.PaperAt(0).Height);
+  EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(host.PileView->Papers[1]->Top, host.PaperAt(0).Height);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo");
+
+  // Escape in the input method takes the composition back: so does the paper.
+  QInputMethodEvent cancel;
+  QApplication::sendEvent(&editor, &cancel);
+  EXPECT_EQ(host.PaperAt(0).Height, 2 * line + 10);
+  EXPECT_EQ(host.PileView->Papers[1]->Top, 2 * line + 10);
 }
 
 TEST(PilePaperInputTest, TabIsTypedIntoTheText) {
