@@ -4,6 +4,7 @@
 #include "folders/folder_paths.h"
 
 #include <QFileInfo>
+#include <utility>
 
 static void InitFolderIcons() { Q_INIT_RESOURCE(folder_icons); }
 
@@ -155,6 +156,31 @@ bool TVopaFileBox::ReloadFolder(int row) {
   CloseRow(row);
   OpenRow(row);
   return true;
+}
+
+void TVopaFileBox::Refresh() {
+  if (FRootPath.isEmpty()) return;
+  bool changed = static_cast<TVopaFileNode*>(NodeAt(-1))->ListingChanged();
+  QStringList openFolders;
+  for (TVopaNode* node : Rows) {
+    if (!node->IsFolder() || !node->Opened) continue;
+    openFolders << PathOf(node);
+    changed = changed || static_cast<TVopaFileNode*>(node)->ListingChanged();
+  }
+  if (!changed) return;
+  const QString currentFolder = PathOf(CurrentFolder);
+  const int top = TopIndex();
+  const bool animation = std::exchange(Animation, false);
+  ReloadFolder(-1);
+  // Parents come before their subfolders in the rows, so each opens inside an open parent.
+  for (const QString& folder : openFolders) OpenRow(IndexOfPath(folder));
+  Animation = animation;
+  const int folderRow = IndexOfPath(currentFolder);
+  CurrentFolder = folderRow >= 0 ? NodeAt(folderRow) : nullptr;
+  CurrentLookupValid = false;
+  ResetCaches();
+  SetTopIndex(top);
+  viewport()->update();
 }
 
 bool TVopaFileBox::AddPath(const QString& path, bool isFolder) {

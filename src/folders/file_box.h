@@ -39,6 +39,9 @@ class TVopaFileBox : public TVopaTreeBox {
   bool Locate(const QString& path);
   // Rescans a folder row (-1: the whole tree).
   bool ReloadFolder(int row);
+  // Shows what other programs changed in the open folders, keeping the folders open, the
+  // current row and the scroll position; nothing is done when nothing changed.
+  void Refresh();
   // Shows a new entry first in its folder when that folder is open; the filter's verdict.
   bool AddPath(const QString& path, bool isFolder);
   void RemovePath(const QString& path);

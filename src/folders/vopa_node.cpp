@@ -163,8 +163,8 @@ void TVopaFileNode::FollowParent() {
   if (auto* fileParent = dynamic_cast<TVopaFileNode*>(Parent)) Dir = fileParent->FullPath();
 }
 
-void TVopaFileNode::LoadChildren() {
-  Q_ASSERT(IsFolder());
+std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListEntries() {
+  std::vector<std::unique_ptr<TVopaFileNode>> entries;
   // Hidden entries stay out of the tree, as the system's own listing leaves them out.
   QDirIterator listing(FullPath(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
   while (listing.hasNext()) {
@@ -173,9 +173,25 @@ void TVopaFileNode::LoadChildren() {
     // A link back up the tree would hold the tree again inside itself, without end.
     if (entry.isSymLink() && entry.isDir() && LinksBackUp(entry, CanonicalChain(this))) continue;
     auto child = std::make_unique<TVopaFileNode>(entry.isDir(), this, listing.fileName());
-    if (!Filter || Filter(*child)) Children.push_back(std::move(child));
+    if (!Filter || Filter(*child)) entries.push_back(std::move(child));
   }
+  return entries;
+}
+
+void TVopaFileNode::LoadChildren() {
+  Q_ASSERT(IsFolder());
+  for (auto& entry : ListEntries()) Children.push_back(std::move(entry));
   ImageIndex = ImageOpenFolder;
+}
+
+bool TVopaFileNode::ListingChanged() {
+  if (!IsFolder() || !Opened) return false;
+  QStringList listed, shown;
+  for (const auto& entry : ListEntries()) listed << entry->GetName();
+  for (const auto& child : Children) shown << child->GetName();
+  listed.sort();
+  shown.sort();
+  return listed != shown;
 }
 
 void TVopaFileNode::UnloadChildren() {

@@ -77,6 +77,8 @@ class TVopaFileNode : public TVopaNode {
 
   QString GetName() const override { return FileName; }
   void LoadChildren() override;
+  // True when a fresh listing of this open folder would hold other entries than it shows.
+  bool ListingChanged();
   void UnloadChildren() override;
   void SortChildren() override;
   void SaveOrder() override;
@@ -91,6 +93,10 @@ class TVopaFileNode : public TVopaNode {
 
  protected:
   void FollowParent() override;
+
+ private:
+  // The entries a listing of this folder shows now, in the file system's order, filtered.
+  std::vector<std::unique_ptr<TVopaFileNode>> ListEntries();
 };
 
 // The full path of a file node; empty for any other node.

@@ -1,5 +1,6 @@
 #include "mainwin/main_window.h"
 
+#include "folders/file_box.h"
 #include "mainwin/about_box.h"
 #include "mainwin/web_links.h"
 
@@ -201,6 +202,8 @@ void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
 
 void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // Books and folders made or removed by another program show when the user comes back.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FileBox) FileBox->Refresh();
   // Minimised with only the tray icon to come back by: no taskbar button is left behind.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && !Prm.TaskBarIcon && Tray && Tray->isVisible())
     QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);

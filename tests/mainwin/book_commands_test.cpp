@@ -251,6 +251,32 @@ TEST_F(BookCommands, RenamingAFolderTakesItsOpenBooksAlong) {
   EXPECT_FALSE(QFile::exists(Books() + "Folder"));
 }
 
+// What another program made or removed shows when the user comes back to the window; the
+// folders open stay open.
+TEST_F(BookCommands, TheTreeFollowsTheDiskWhenTheWindowIsActivated) {
+  WriteBook("Books/Open/in.vopa", {"i"});
+  WriteBook("Books/Old.vopa", {"o"});
+  Open({"a"});
+  Form->OpenBook(Books() + "Test.vopa");
+  ClickRow("Open");
+  ASSERT_TRUE(Rows().contains("  in"));
+  QDir().mkpath(Books() + "Made");
+  WriteBook("Books/Open/new.vopa", {"n"});
+  ASSERT_TRUE(QFile::remove(Books() + "Old.vopa"));
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  const QStringList rows = Rows();
+  EXPECT_TRUE(rows.contains("Made")) << rows.join(',').toStdString();
+  EXPECT_TRUE(rows.contains("  new")) << rows.join(',').toStdString();
+  EXPECT_TRUE(rows.contains("  in")) << rows.join(',').toStdString();
+  EXPECT_FALSE(rows.contains("Old")) << rows.join(',').toStdString();
+  EXPECT_EQ(Tree().CurrentPath(), Books() + "Test.vopa");
+}
+
 // A command that adds rows above the right-clicked one must not leave that row marked.
 TEST_F(BookCommands, TheRightClickedRowIsPlainAgainAfterItsMenu) {
   WriteBook("Books/Folder/in.vopa", {"i"});
