@@ -56,7 +56,12 @@ void TForm1::ConnectDirectCommands() {
   ConnectCommand(Actions.EditCut1, [] {
     if (const TFocusedEdit edit; edit.Exists()) edit.Cut();
   });
-  ConnectCommand(Actions.EditPaste1, [] {
+  ConnectCommand(Actions.EditPaste1, [this] {
+    // A book shown with no memo current takes a paste into its top memo, as it takes a key.
+    if (!TFocusedEdit().Exists() && Current.Book() && !Current.Memo() && Current.Book()->Count() > 0 && CurrentView) {
+      CurrentView->SetPaperFocus(true);
+      Current.SelectMemoAt(0);
+    }
     if (const TFocusedEdit edit; edit.Exists()) edit.Paste();
   });
   ConnectCommand(Actions.acInputDate, [] { InsertNow(kShortDateFormat, true); });

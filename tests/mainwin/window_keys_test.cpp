@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -20,6 +21,15 @@ TEST_F(WindowTest, TheFirstKeysAfterTheStartGoToTheEndOfTheFirstMemo) {
   ASSERT_EQ(FocusedEditor(), PileEditor(0));
   Type("y");
   EXPECT_EQ(MemoText(0), QStringLiteral("firstxy"));
+}
+
+TEST_F(WindowTest, AFirstPasteAfterTheStartGoesIntoTheFirstMemo) {
+  Open({QStringLiteral("first"), QStringLiteral("second")});
+  ASSERT_EQ(CurrentIndex(), -1);
+  QApplication::clipboard()->setText(QStringLiteral("貼り付け"));
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(CurrentIndex(), 0);
+  EXPECT_EQ(MemoText(0), QStringLiteral("first貼り付け"));
 }
 
 TEST_F(WindowTest, TypingAfterAListClickContinuesTheLastLineOfLoadedAndNewMemos) {
