@@ -38,6 +38,20 @@ class ProgramRun : public ::testing::Test {
 
   // Lets the event loop run (a process's output comes in) until done() holds or 10 s have passed.
   static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+  // Starts the program with arguments and waits until it shows a message box telling text (the
+  // message reaches standard error just before the box opens).
+  void StartUntilABoxTells(QProcess& process, const QStringList& arguments, const QByteArray& text) {
+    process.setArguments(arguments);
+    process.setProgram(Program);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QByteArray told;
+    ASSERT_TRUE(WaitFor([&] {
+      told += process.readAllStandardError();
+      return told.contains(text);
+    })) << told.constData();
+    ASSERT_FALSE(process.waitForFinished(500)) << "the box waits for an answer";
+  }
 
   void Stop(QProcess& process, int signalNumber = SIGTERM) {
     ::kill(pid_t(process.processId()), signalNumber);
@@ -133,16 +147,7 @@ TEST_F(ProgramRun, SigtermEndsTheProgramWhileTheStartupErrorBoxIsShown) {
   WriteBytes(Path(QStringLiteral("vopamemo.ini")),
              "[Path]\r\nBookDir=" + Path(QStringLiteral("not-a-folder")).toUtf8() + "\r\n");
   QProcess process;
-  process.setProgram(Program);
-  process.start();
-  ASSERT_TRUE(process.waitForStarted(10000));
-  // The message reaches standard error just before the box opens.
-  QByteArray told;
-  ASSERT_TRUE(WaitFor([&] {
-    told += process.readAllStandardError();
-    return told.contains("not-a-folder");
-  })) << told.constData();
-  ASSERT_FALSE(process.waitForFinished(500)) << "the box waits for an answer";
+  ASSERT_NO_FATAL_FAILURE(StartUntilABoxTells(process, {}, "not-a-folder"));
   ::kill(pid_t(process.processId()), SIGTERM);
   ASSERT_TRUE(process.waitForFinished(5000));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -248,16 +253,7 @@ TEST_F(ProgramRun, SigtermEndsTheProgramInTwoSecondsWhileAMessageIsShown) {
   ASSERT_TRUE(huge.resize(qint64(1000000000)));  // sparse: nothing is written
   huge.close();
   QProcess process;
-  process.setArguments({huge.fileName()});
-  process.setProgram(Program);
-  process.start();
-  ASSERT_TRUE(process.waitForStarted(10000));
-  QByteArray told;
-  ASSERT_TRUE(WaitFor([&] {
-    told += process.readAllStandardError();
-    return told.contains(QStringLiteral("大きすぎます").toUtf8());
-  })) << told.constData();
-  ASSERT_FALSE(process.waitForFinished(500)) << "the box waits for an answer";
+  ASSERT_NO_FATAL_FAILURE(StartUntilABoxTells(process, {huge.fileName()}, QStringLiteral("大きすぎます").toUtf8()));
   ::kill(pid_t(process.processId()), SIGTERM);
   ASSERT_TRUE(process.waitForFinished(2000));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
