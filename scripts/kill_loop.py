@@ -180,7 +180,8 @@ def main():
     cache = os.path.join(os.path.dirname(binary), "CMakeCache.txt")
     if os.path.exists(cache):
         kind = re.search(r"^CMAKE_BUILD_TYPE:\w+=(.*)$", open(cache).read(), re.M)
-        if not kind or kind.group(1) not in ("Release", "RelWithDebInfo"):
+        # An empty type is the project's default, RelWithDebInfo.
+        if not kind or kind.group(1) not in ("", "Release", "RelWithDebInfo"):
             print(f"warning: {binary} is no Release/RelWithDebInfo build", file=sys.stderr)
     seed = options.seed if options.seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
