@@ -45,7 +45,10 @@ std::optional<QByteArray> Fail(TReadFailure* failure, QString reason, bool missi
 
 }  // namespace
 
-std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
+namespace {
+
+// Reads the regular file at path to its end, or a piece at a time until enough says so.
+std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; fstat then refuses it.
   const TFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.Fd < 0) return Fail(failure, ReasonOf(errno), errno == ENOENT);
@@ -53,23 +56,34 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failu
   if (::fstat(file.Fd, &status) != 0) return Fail(failure, ReasonOf(errno));
   if (S_ISDIR(status.st_mode)) return Fail(failure, QStringLiteral("フォルダです"));
   if (!S_ISREG(status.st_mode)) return Fail(failure, QStringLiteral("通常のファイルではありません"));
-  if (status.st_size > kMaxReadSize) return Fail(failure, TooLarge());
+  if (!enough && status.st_size > kMaxReadSize) return Fail(failure, TooLarge());
   // The size is a hint only: the file may change while it is read, and some report none.
   QByteArray bytes;
-  bytes.resize(qsizetype(status.st_size) + kChunk);
+  bytes.resize(enough ? kChunk : qsizetype(status.st_size) + kChunk);
   qint64 done = 0;
   for (;;) {
     if (done == bytes.size()) {
       if (done > kMaxReadSize) return Fail(failure, TooLarge());
-      bytes.resize(bytes.size() + std::max(kChunk, qint64(bytes.size() / 2)));
+      bytes.resize(bytes.size() + (enough ? kChunk : std::max(kChunk, qint64(bytes.size() / 2))));
     }
     const ssize_t got = ::read(file.Fd, bytes.data() + done, size_t(bytes.size() - done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Fail(failure, ReasonOf(errno));
     if (got == 0) break;
     done += got;
+    if (enough && (*enough)(QByteArrayView(bytes.constData() + done - got, got))) break;
   }
   if (done > kMaxReadSize) return Fail(failure, TooLarge());
   bytes.truncate(qsizetype(done));
   return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
+  return ReadRegularFile(path, failure, nullptr);
+}
+
+std::optional<QByteArray> ReadFileHead(const QString& path, const TEnoughRead& enough) {
+  return ReadRegularFile(path, nullptr, &enough);
 }

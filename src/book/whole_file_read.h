@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // Books, the trash and the settings are held whole in memory; a file larger than this
@@ -19,3 +20,9 @@ struct TReadFailure {
 // never opened for reading (a FIFO would block, a device never end), and a file larger
 // than kMaxReadSize is refused; failure (when given) then says why.
 std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure = nullptr);
+
+// Told each piece as it is read; true when enough of the file has been read.
+using TEnoughRead = std::function<bool(QByteArrayView piece)>;
+// The start of the regular file at path: pieces up to 64 KiB are read until enough says so
+// or the file ends. Refuses what ReadWholeFile refuses, except a large file.
+std::optional<QByteArray> ReadFileHead(const QString& path, const TEnoughRead& enough);
