@@ -35,7 +35,7 @@ TVopaTreeBox::TVopaTreeBox(QWidget* parent)
   connect(StayTimer, &TMouseStayTimer::Stayed, this, &TVopaTreeBox::FolderRested);
 }
 
-TVopaTreeBox::~TVopaTreeBox() = default;
+TVopaTreeBox::~TVopaTreeBox() { FinishOpening(); }
 
 TVopaNode* TVopaTreeBox::NodeAt(int row) const {
   if (row < 0) return RootNode.get();
@@ -179,6 +179,7 @@ void TVopaTreeBox::paintEvent(QPaintEvent*) {
 }
 
 void TVopaTreeBox::resizeEvent(QResizeEvent* event) {
+  FinishOpening();
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBar();
 }
@@ -218,6 +219,7 @@ void TVopaTreeBox::ReportLater(const QString& message) {
 }
 
 void TVopaTreeBox::ReplaceRoot(std::unique_ptr<TVopaNode> root) {
+  FinishOpening();
   EndDrag();
   Rows.clear();
   CurrentFolder = nullptr;
@@ -234,6 +236,7 @@ void TVopaTreeBox::Rebuild() {}
 void TVopaTreeBox::FileItemClick(TVopaNode*) {}
 
 void TVopaTreeBox::CloseAll() {
+  FinishOpening();
   Tolerating([this] { RootNode->Close(); });
   Rows.clear();
   CurrentFolder = nullptr;
@@ -259,6 +262,7 @@ void TVopaTreeBox::OpenRow(int row) {
 }
 
 void TVopaTreeBox::InsertRows(int at, const std::vector<TVopaNode*>& nodes) {
+  FinishOpening();
   const bool animate = Animation && !nodes.empty() && isVisible();
   const QPixmap before = animate ? viewport()->grab() : QPixmap();
   Rows.insert(Rows.begin() + at, nodes.begin(), nodes.end());
@@ -267,7 +271,7 @@ void TVopaTreeBox::InsertRows(int at, const std::vector<TVopaNode*>& nodes) {
   const int last = at + int(nodes.size()) - 1;
   if (before.isNull() || !CanAnimate(at, last)) return;
   Frame = before;
-  SetTopIndex(AnimateOpening(at, last));
+  StartOpening(at, last);
 }
 
 // Nodes about to be freed must not stay referred to; the current folder falls back to the
@@ -280,6 +284,7 @@ void TVopaTreeBox::CloseRow(int row) {
   if (row < 0 || row >= Count()) return;
   TVopaNode* node = Rows[size_t(row)];
   if (!node->IsFolder() || !node->Opened) return;
+  FinishOpening();
   const int first = row + 1;
   const int last = LastRowBelow(row);
   int top = TopIndex();
@@ -302,6 +307,7 @@ void TVopaTreeBox::CloseRow(int row) {
 void TVopaTreeBox::RemoveNode(TVopaNode* node) {
   const int row = node ? RowOf(node) : -1;
   if (row < 0) return;
+  FinishOpening();
   CloseRow(row);
   int top = TopIndex();
   if (Animation && isVisible() && CanAnimate(row, row)) {
