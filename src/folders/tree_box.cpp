@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -179,7 +180,8 @@ void TVopaTreeBox::paintEvent(QPaintEvent*) {
 }
 
 void TVopaTreeBox::resizeEvent(QResizeEvent* event) {
-  FinishOpening();
+  // The frames are laid out for the height; a scroll bar coming with the new rows only narrows them.
+  if (event->size().height() != event->oldSize().height()) FinishOpening();
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBar();
 }

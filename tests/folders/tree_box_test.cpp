@@ -2,6 +2,8 @@
 #include "tree_box_fixture.h"
 #include "view/case_name.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -246,6 +248,7 @@ TEST_F(TreeBoxOpeningTest, ABigFolderSlidesOpenNoFurtherThanTheBottomOfTheView) 
   Click(folder);
   QTest::qWait(600);
   // Each frame is followed by 15 ms: fewer than 20 frames keep the whole show under 300 ms.
+  EXPECT_GE(frames.Count, 10) << "the show was played, though a scroll bar came with the rows";
   EXPECT_LT(frames.Count, 20);
   EXPECT_EQ(Box.TopIndex(), folder) << "the folder's row goes to the top to show its books";
   EXPECT_EQ(Shown().mid(folder, 3), (QStringList{"Big", "  1", "  2"}));
@@ -258,7 +261,11 @@ TEST_F(TreeBoxOpeningTest, TheOpeningNeverHoldsTheWindowAndAKeyOrAClickEndsIt) {
   TPaintCounter frames(Box.viewport());
   Click(Row("Big"));
   EXPECT_LE(frames.Count, 2) << "the click is over before the frames are";
-  EXPECT_FALSE(ShowsTheOpenFolder()) << "the gap is still opening";
+  // The picture of the view and three frames: the gap is still opening.
+  QElapsedTimer clock;
+  clock.start();
+  while (frames.Count < 4 && clock.elapsed() < 2000) QApplication::processEvents();
+  EXPECT_FALSE(ShowsTheOpenFolder());
   QTest::keyClick(&elsewhere, Qt::Key_A);
   EXPECT_EQ(elsewhere.text(), "a");
   const int atKey = frames.Count;
