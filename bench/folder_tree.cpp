@@ -1,6 +1,8 @@
 // The folder tree and the book menus over large book directories: what the user waits for
-// when the books pane shows a folder of 10,000 books, and when a book menu over 100 folders
-// of 100 books is rebuilt as it opens.
+// when the books pane shows a folder of 10,000 books, when a folder of 1,000 or 10,000 books
+// is clicked open in the pane, and when a book menu over 100 folders of 100 books is rebuilt
+// as it opens.
+#include "event_loop_probes.h"
 #include "folders/file_box.h"
 #include "folders/file_menu.h"
 #include "folders/sort_file.h"
@@ -13,6 +15,9 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -86,6 +91,81 @@ void BM_OpenFolderOf10000BooksInSortedOrder(benchmark::State& state) {
   for (auto _ : state) OpenAndPaint(root);
 }
 BENCHMARK(BM_OpenFolderOf10000BooksInSortedOrder)->Unit(benchmark::kMillisecond);
+
+// A book directory holding one folder "Big" of count books.
+QString FolderOfBooks(int count) {
+  static std::map<int, std::unique_ptr<QTemporaryDir>> homes;
+  auto& home = homes[count];
+  if (!home) {
+    home = std::make_unique<QTemporaryDir>();
+    MakeBooks(home->path() + QStringLiteral("/Books/Big/"), count);
+  }
+  return home->path() + QStringLiteral("/Books/");
+}
+
+// When the watched widget paints, in ms on a clock.
+class TPaintTimes : public QObject {
+ public:
+  TPaintTimes(QWidget* widget, const QElapsedTimer& clock) : Clock(clock) { widget->installEventFilter(this); }
+  void Reset() {
+    First = Last = -1;
+    Count = 0;
+  }
+  double First = -1;
+  double Last = -1;
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    Last = Clock.nsecsElapsed() / 1e6;
+    if (First < 0) First = Last;
+    ++Count;
+    return false;
+  }
+
+ private:
+  const QElapsedTimer& Clock;
+};
+
+// The shown books pane, the folder "Big" of range(0) books closed; each round clicks it open
+// as the user does, with the animation. The time is that of the first paint after the click;
+// "held_ms" is the longest the event loop went unanswered, "last_frame_ms" when the last frame
+// of the opening was painted.
+void BM_UnfoldFolderOfBooks(benchmark::State& state) {
+  const QString root = FolderOfBooks(int(state.range(0)));
+  TVopaFileBox box;
+  box.SaveSort = true;
+  box.SetFileExtention(QStringLiteral(".vopa"));
+  box.resize(220, 400);
+  box.SetRootPath(root);
+  box.show();
+  if (!QTest::qWaitForWindowExposed(&box)) state.SkipWithError("the pane never showed");
+  QElapsedTimer clock;
+  TPaintTimes paints(box.viewport(), clock);
+  TGapMeter gaps;
+  double held = 0;
+  double lastFrame = 0;
+  for (auto _ : state) {
+    box.Animation = false;
+    box.CloseRow(0);
+    box.Animation = true;
+    QCoreApplication::processEvents();
+    paints.Reset();
+    clock.start();
+    gaps.Start();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(40, box.ItemHeight() / 2));
+    // The opening is over once no frame came for 200 ms.
+    RunEventLoopUntil([&] { return paints.Last >= 0 && clock.elapsed() - paints.Last > 200; });
+    held = std::max(held, gaps.Stop());
+    lastFrame = std::max(lastFrame, paints.Last);
+    state.SetIterationTime(paints.First / 1e3);
+  }
+  state.counters["held_ms"] = held;
+  state.counters["last_frame_ms"] = lastFrame;
+  state.counters["frames"] = paints.Count;
+}
+BENCHMARK(BM_UnfoldFolderOfBooks)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The title bar's book menu as it pops up; with every submenu opened as well when all is set.
 void RebuildMenu(benchmark::State& state, bool openEverySubmenu) {

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QDir().mkpath(folder);
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   WriteInput("folder/VopaSort.dat", data, size);
-  const std::optional<TSortOrder> read = TSortOrder::Read(folder);
+  // Never more lines than bytes: the whole file is read.
+  const std::optional<TSortOrder> read = TSortOrder::Read(folder, int(size));
   Require(read.has_value(), "a sort file is read");
 
   // Each line "name=caption" of the input as an entry, in order.
@@ -22,25 +23,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (equals > 0) entries.emplace_back(line.left(equals), line.mid(equals + 1));
   }
   WriteSortFile(folder, entries);
-  const std::optional<TSortOrder> back = TSortOrder::Read(folder);
+  const std::optional<TSortOrder> back = TSortOrder::Read(folder, int(entries.size()));
   Require(back.has_value(), "the written sort file is read");
   // A name takes its line where it first comes with a caption; its last caption says
-  // whether it stays (an empty one leaves it out).
+  // whether it stays (an empty one leaves it out). A name without a line of its own finds
+  // the first line of a name that differs only in letter case.
   QStringList placed;
   QHash<QString, QString> caption;
   for (const auto& [name, text] : entries) {
-    const QString key = name.toCaseFolded();
-    if (!caption.contains(key)) {
+    if (!caption.contains(name)) {
       if (text.isEmpty()) continue;
       placed.append(name);
     }
-    caption.insert(key, text);
+    caption.insert(name, text);
   }
-  int line = 0;
+  QHash<QString, int> lineOf;
+  QHash<QString, int> foldedLineOf;
   for (const QString& name : placed) {
-    const bool stays = !caption.value(name.toCaseFolded()).isEmpty();
-    Require(back->IndexOf(name) == (stays ? line : -1), "each entry is found on its line");
-    if (stays) ++line;
+    if (caption.value(name).isEmpty()) continue;
+    const int line = int(lineOf.size());
+    lineOf.insert(name, line);
+    if (!foldedLineOf.contains(name.toCaseFolded())) foldedLineOf.insert(name.toCaseFolded(), line);
+  }
+  for (const QString& name : placed) {
+    const int expected = lineOf.value(name, foldedLineOf.value(name.toCaseFolded(), -1));
+    Require(back->IndexOf(name) == expected, "each entry is found on its line");
   }
   return 0;
 }

@@ -54,19 +54,46 @@ int OpenForReading(const QString& path, TReadFailure* failure) {
   return fd;
 }
 
-// Whether the file open at fd is a regular one small enough to read; status gets its status.
-bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure) {
+// Whether the file open at fd is a regular one (small enough to read whole, when limited);
+// status gets its status.
+bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure, bool limited = true) {
   if (::fstat(fd, &status) != 0)
     Fail(failure, ReasonOf(errno));
   else if (S_ISDIR(status.st_mode))
     Fail(failure, QStringLiteral("フォルダです"));
   else if (!S_ISREG(status.st_mode))
     Fail(failure, QStringLiteral("通常のファイルではありません"));
-  else if (status.st_size > kMaxReadSize)
+  else if (limited && status.st_size > kMaxReadSize)
     Fail(failure, TooLarge());
   else
     return true;
   return false;
+}
+
+// Reads the regular file at path to its end, or a piece at a time until enough says so.
+std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough) {
+  const TFd file(OpenForReading(path, failure));
+  struct stat status {};
+  if (file.Fd < 0 || !IsRegularToRead(file.Fd, status, failure, !enough)) return std::nullopt;
+  // The size is a hint only: the file may change while it is read, and some report none.
+  QByteArray bytes;
+  bytes.resize(enough ? kChunk : qsizetype(status.st_size) + kChunk);
+  qint64 done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > kMaxReadSize) return Fail(failure, TooLarge());
+      bytes.resize(bytes.size() + (enough ? kChunk : std::max(kChunk, qint64(bytes.size() / 2))));
+    }
+    const ssize_t got = ::read(file.Fd, bytes.data() + done, size_t(bytes.size() - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail(failure, ReasonOf(errno));
+    if (got == 0) break;
+    done += got;
+    if (enough && (*enough)(QByteArrayView(bytes.constData() + done - got, got))) break;
+  }
+  if (done > kMaxReadSize) return Fail(failure, TooLarge());
+  bytes.truncate(qsizetype(done));
+  return bytes;
 }
 
 }  // namespace
@@ -82,25 +109,9 @@ bool IsReadableFile(const QString& path, TReadFailure* failure) {
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
-  const TFd file(OpenForReading(path, failure));
-  struct stat status {};
-  if (file.Fd < 0 || !IsRegularToRead(file.Fd, status, failure)) return std::nullopt;
-  // The size is a hint only: the file may change while it is read, and some report none.
-  QByteArray bytes;
-  bytes.resize(qsizetype(status.st_size) + kChunk);
-  qint64 done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (done > kMaxReadSize) return Fail(failure, TooLarge());
-      bytes.resize(bytes.size() + std::max(kChunk, qint64(bytes.size() / 2)));
-    }
-    const ssize_t got = ::read(file.Fd, bytes.data() + done, size_t(bytes.size() - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Fail(failure, ReasonOf(errno));
-    if (got == 0) break;
-    done += got;
-  }
-  if (done > kMaxReadSize) return Fail(failure, TooLarge());
-  bytes.truncate(qsizetype(done));
-  return bytes;
+  return ReadRegularFile(path, failure, nullptr);
+}
+
+std::optional<QByteArray> ReadFileHead(const QString& path, const TEnoughRead& enough) {
+  return ReadRegularFile(path, nullptr, &enough);
 }

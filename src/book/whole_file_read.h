@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // Books, the trash and the settings are held whole in memory; a file larger than this
@@ -23,3 +24,9 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failu
 bool IsReadableFile(const QString& path, TReadFailure* failure = nullptr);
 // What the user is told about a file that could not be read: "path を開けません: reason。"
 QString CannotOpenText(const QString& path, const TReadFailure& failure);
+
+// Told each piece as it is read; true when enough of the file has been read.
+using TEnoughRead = std::function<bool(QByteArrayView piece)>;
+// The start of the regular file at path: pieces up to 64 KiB are read until enough says so
+// or the file ends. Refuses what ReadWholeFile refuses, except a large file.
+std::optional<QByteArray> ReadFileHead(const QString& path, const TEnoughRead& enough);

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -35,7 +36,7 @@ TVopaTreeBox::TVopaTreeBox(QWidget* parent)
   connect(StayTimer, &TMouseStayTimer::Stayed, this, &TVopaTreeBox::FolderRested);
 }
 
-TVopaTreeBox::~TVopaTreeBox() = default;
+TVopaTreeBox::~TVopaTreeBox() { FinishOpening(); }
 
 TVopaNode* TVopaTreeBox::NodeAt(int row) const {
   if (row < 0) return RootNode.get();
@@ -189,6 +190,8 @@ void TVopaTreeBox::paintEvent(QPaintEvent*) {
 }
 
 void TVopaTreeBox::resizeEvent(QResizeEvent* event) {
+  // The frames are laid out for the height; a scroll bar coming with the new rows only narrows them.
+  if (event->size().height() != event->oldSize().height()) FinishOpening();
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBar();
 }
@@ -228,6 +231,7 @@ void TVopaTreeBox::ReportLater(const QString& message) {
 }
 
 void TVopaTreeBox::ReplaceRoot(std::unique_ptr<TVopaNode> root) {
+  FinishOpening();
   EndDrag();
   Rows.clear();
   CurrentFolder = nullptr;
@@ -244,6 +248,7 @@ void TVopaTreeBox::Rebuild() {}
 void TVopaTreeBox::FileItemClick(TVopaNode*) {}
 
 void TVopaTreeBox::CloseAll() {
+  FinishOpening();
   Tolerating([this] { RootNode->Close(); });
   Rows.clear();
   CurrentFolder = nullptr;
@@ -269,6 +274,7 @@ void TVopaTreeBox::OpenRow(int row) {
 }
 
 void TVopaTreeBox::InsertRows(int at, const std::vector<TVopaNode*>& nodes) {
+  FinishOpening();
   const bool animate = Animation && !nodes.empty() && isVisible();
   const QPixmap before = animate ? viewport()->grab() : QPixmap();
   Rows.insert(Rows.begin() + at, nodes.begin(), nodes.end());
@@ -277,7 +283,7 @@ void TVopaTreeBox::InsertRows(int at, const std::vector<TVopaNode*>& nodes) {
   const int last = at + int(nodes.size()) - 1;
   if (before.isNull() || !CanAnimate(at, last)) return;
   Frame = before;
-  SetTopIndex(AnimateOpening(at, last));
+  StartOpening(at, last);
 }
 
 // Nodes about to be freed must not stay referred to; the current folder falls back to the
@@ -290,6 +296,7 @@ void TVopaTreeBox::CloseRow(int row) {
   if (row < 0 || row >= Count()) return;
   TVopaNode* node = Rows[size_t(row)];
   if (!node->IsFolder() || !node->Opened) return;
+  FinishOpening();
   const int first = row + 1;
   const int last = LastRowBelow(row);
   int top = TopIndex();
@@ -312,6 +319,7 @@ void TVopaTreeBox::CloseRow(int row) {
 void TVopaTreeBox::RemoveNode(TVopaNode* node) {
   const int row = node ? RowOf(node) : -1;
   if (row < 0) return;
+  FinishOpening();
   CloseRow(row);
   int top = TopIndex();
   if (Animation && isVisible() && CanAnimate(row, row)) {

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TMouseStayTimer;
+class QTimer;
 
 // Which drops the tree accepts for its own entries.
 enum class TVopaTreeBoxDragStyle {
@@ -157,8 +159,26 @@ class TVopaTreeBox : public QAbstractScrollArea {
   QRect MarkRect() const;
   void FolderRested(QPoint pos);
 
-  // Animation (tree_box_animation.cpp): each returns the new top row.
-  int AnimateOpening(int first, int last);
+  // Animation (tree_box_animation.cpp). Rows first … last fold in a gap between two edges.
+  struct TFold {
+    int First = 0;
+    int Last = 0;
+    int GapTop = 0;
+    int GapBottom = 0;
+    int TopEnd = 0;
+    int BottomEnd = 0;
+    int SlideStep = 0;
+    int GrowthStep = 0;
+    int Height = 0;    // of each growing row
+    int RowCount = 0;  // when the opening began
+  };
+  // Sets the top row for rows first … last just inserted and shows them opening, frame by
+  // frame from a timer.
+  void StartOpening(int first, int last);
+  void NextOpeningFrame();
+  // Ends a running opening at once; the rows are in place already.
+  void FinishOpening();
+  // Shows rows first … last closing before they go; returns the new top row.
   int AnimateClosing(int first, int last);
   bool CanAnimate(int first, int last) const;
   void ShowFrame();
@@ -166,8 +186,8 @@ class TVopaTreeBox : public QAbstractScrollArea {
   void PaintRowsUp(QPainter& canvas, int fromRow, int bottom);
   void PaintBlock(QPainter& canvas, int first, int last, int top, int bottom, int height);
   void FillGap(QPainter& canvas, int top, int bottom);
-  // Moves the gap's edges toward their ends 10 pixels a frame, the rows around it following.
-  void Slide(int first, int last, int& gapTop, int& gapBottom, int topEnd, int bottomEnd);
+  // Moves the gap's edges one step toward their ends and paints the rows around it.
+  void PaintSlide(TFold& fold);
 
   int FItemHeight = 17;
   int Selection = -1;
@@ -182,5 +202,8 @@ class TVopaTreeBox : public QAbstractScrollArea {
   // While a fold animates, the viewport shows this frame instead of the rows.
   QPixmap Frame;
   bool Animating = false;
+  std::optional<TFold> Opening;
+  QTimer* FrameTimer = nullptr;
+  QObject* InputWatch = nullptr;
   QStringList PendingErrors;
 };

@@ -102,6 +102,7 @@ void TVopaTreeBox::DoMove() {
   TVopaNode* target = Drag.DropTarget;
   TVopaNode* parent = Drag.DropParent;
   const TDropMode mode = Drag.DropMode;
+  FinishOpening();
   CloseRow(RowOf(dragged));
   TVopaNode* oldParent = dragged->Parent;
   std::unique_ptr<TVopaNode> taken = oldParent->TakeChild(dragged);

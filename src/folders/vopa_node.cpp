@@ -3,6 +3,7 @@
 #include "book/folder_walk.h"
 #include "book/vopa_error.h"
 #include "folders/folder_paths.h"
+#include "folders/natural_order.h"
 #include "folders/sort_file.h"
 
 #include <QDirIterator>
@@ -200,18 +201,30 @@ void TVopaFileNode::UnloadChildren() {
 }
 
 void TVopaFileNode::SortChildren() {
-  const std::optional<TSortOrder> order = TSortOrder::Read(FullPath());
-  if (!order) {
-    SaveOrder();
-    return;
-  }
-  std::vector<std::pair<int, std::unique_ptr<TVopaNode>>> keyed;
+  const std::optional<TSortOrder> order = TSortOrder::Read(FullPath(), int(Children.size()));
+  struct TKeyed {
+    int Line;
+    std::optional<QCollatorSortKey> Natural;
+    std::unique_ptr<TVopaNode> Node;
+  };
+  std::vector<TKeyed> keyed;
   keyed.reserve(Children.size());
-  for (auto& child : Children) keyed.emplace_back(order->IndexOf(child->GetName()), std::move(child));
-  // Entries the file does not name come first, in listing order.
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < keyed.size(); ++i) Children[i] = std::move(keyed[i].second);
-  if (order->LineCount() != int(Children.size())) SaveOrder();
+  for (auto& child : Children) {
+    const int line = order ? order->IndexOf(child->GetName()) : -1;
+    // The listing order of the disk means nothing to the user: what no line orders goes by name.
+    std::optional<QCollatorSortKey> natural;
+    if (line < 0) natural = NaturalSortKey(child->Caption);
+    keyed.push_back({line, std::move(natural), std::move(child)});
+  }
+  // Entries the file does not name come first.
+  std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+    if (a.Line != b.Line) return a.Line < b.Line;
+    if (!a.Natural || !b.Natural) return false;
+    const int natural = a.Natural->compare(*b.Natural);
+    return natural != 0 ? natural < 0 : a.Node->GetName() < b.Node->GetName();
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) Children[i] = std::move(keyed[i].Node);
+  if (!order || order->LineCount() != int(Children.size())) SaveOrder();
 }
 
 void TVopaFileNode::SaveOrder() {

@@ -29,6 +29,11 @@ QString AskName(QWidget* parent, const QString& caption, const QString& prompt, 
   return accepted ? answer.trimmed() : initial;
 }
 
+// A line break would split the entry's line in its folder's sort file.
+bool HasLineBreak(const QString& name) { return name.contains(u'\n') || name.contains(u'\r'); }
+
+const QString kLineBreakRefused = QStringLiteral("名前に改行は使えません。");
+
 bool IsBookFile(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
   return dot >= 0 && name.mid(dot) == kBookExtension;
@@ -111,6 +116,10 @@ void TForm1::RenameFolder(const QString& path) {
   const QString answer =
       AskName(this, QStringLiteral("フォルダ名変更"), QStringLiteral("新しいフォルダ名を入力してください。"), name);
   FileBox->SetHotPath(path, false);
+  if (HasLineBreak(answer)) {
+    ReportError(kLineBreakRefused);
+    return;
+  }
   // A name that would put the folder elsewhere is refused like a name that is taken.
   if (answer.isEmpty() || answer == name || !IsPlainEntryName(answer)) return;
   QString renamed = parent + answer + u'/';
@@ -130,6 +139,10 @@ void TForm1::RenameBook(TBook* book) {
   const QString answer =
       AskName(this, QStringLiteral("ブックタイトル"), QStringLiteral("ブックのタイトルを入力してください。"), title);
   FileBox->SetHotPath(old, false);
+  if (HasLineBreak(answer)) {
+    ReportError(kLineBreakRefused);
+    return;
+  }
   if (answer.isEmpty() || answer == title || !IsPlainEntryName(answer)) return;
   FileManager->WaitForSaves();
   if (!book->Rename(answer)) return;

@@ -35,6 +35,7 @@ TEST_F(FileBoxTest, LocateReadsAnOpenFolderAgainForABookMadeBehindItsBack) {
 
 TEST_F(FileBoxTest, AddPathShowsANewEntryFirstInAnOpenFolderOnly) {
   Show({"a.vopa", "Closed/x.vopa"});
+  Folder.WriteSort("Closed/", {"x.vopa=x"});
   Folder.Make({"b.vopa", "Closed/y.vopa"});
   EXPECT_TRUE(Box.AddPath(Folder.Root() + "b.vopa", false));
   EXPECT_FALSE(Box.AddPath(Folder.Root() + "b.vopa", false)) << "already shown";

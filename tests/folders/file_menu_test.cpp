@@ -70,6 +70,18 @@ TEST_F(FileMenuTest, EntriesFollowTheSortFileAndOnlyBooksAreListed) {
   EXPECT_EQ(Folder.SortBytes("Empty/"), QByteArray()) << "menus never write sort files";
 }
 
+TEST_F(FileMenuTest, EntriesNoSortFileOrdersGoInNaturalOrder) {
+  Folder.Make({"ブック 00742.vopa", "ブック 00519.vopa", "ブック 1000.vopa", "ブック 9.vopa", "Box/", "Box/b 20.vopa",
+               "Box/b 3.vopa", "Book 2.vopa"});
+  Folder.WriteSort(QString(), {"Book 2.vopa=Book 2"});
+  PopUp(Top);
+  EXPECT_EQ(Entries(Top),
+            (QStringList{"first", "Box>", "ブック 9", "ブック 00519", "ブック 00742", "ブック 1000", "Book 2", "last"}))
+      << "what the sort file names comes after the rest, in its order";
+  PopUp(Submenu("Box"));
+  EXPECT_EQ(Entries(Submenu("Box")), (QStringList{"b 3", "b 20"}));
+}
+
 TEST_F(FileMenuTest, OpeningAgainNeverDuplicatesAndANewBookShowsAtTheNextPopup) {
   Folder.Make({"Folder/x.vopa", "Folder/y.vopa"});
   Folder.WriteSort(QString(), {"Folder=Folder"});

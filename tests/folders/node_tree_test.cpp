@@ -42,6 +42,18 @@ TEST_P(SortOrderTest, OpeningOrdersByTheSortFile) {
 const TOrderCase kOrderCases[] = {
     // Without a sort file the listing order stands; the file is made with what is shown.
     {"NoSortFileIsCreated", {"a.vopa"}, std::nullopt, {"a"}, QStringList{"a.vopa=a"}},
+    // What no line orders goes by name, numbers by their value, books and folders alike.
+    {"WithoutSortFileNamesGoInNaturalOrder",
+     {"Book 10.vopa", "Book 9.vopa", "Book 100.vopa", "Book 1.vopa", "b/", "a 2.vopa", "a 11.vopa", "c.vopa"},
+     std::nullopt,
+     {"a 2", "a 11", "b", "Book 1", "Book 9", "Book 10", "Book 100", "c"},
+     QStringList{"a 2.vopa=a 2", "a 11.vopa=a 11", "b=b", "Book 1.vopa=Book 1", "Book 9.vopa=Book 9",
+                 "Book 10.vopa=Book 10", "Book 100.vopa=Book 100", "c.vopa=c"}},
+    {"UnnamedEntriesComeFirstInNaturalOrder",
+     {"x10.vopa", "x9.vopa", "x1/", "named.vopa", "a.vopa"},
+     QStringList{"named.vopa=named", "a.vopa=a"},
+     {"x1", "x9", "x10", "named", "a"},
+     QStringList{"x1=x1", "x9.vopa=x9", "x10.vopa=x10", "named.vopa=named", "a.vopa=a"}},
     {"NewFileComesFirst",
      {"a.vopa", "b.vopa", "c.vopa"},
      QStringList{"b.vopa=b", "a.vopa=a"},
@@ -62,6 +74,23 @@ const TOrderCase kOrderCases[] = {
      QStringList{"z.vopa=z", "book.VOPA=book"},
      {"z", "Book"},
      std::nullopt},
+    // On Linux these are two books, each with its own line.
+    {"NamesDifferingInCaseKeepTheirOwnLines",
+     {"Book1.vopa", "book1.vopa", "z.vopa"},
+     QStringList{"book1.vopa=book1", "z.vopa=z", "Book1.vopa=Book1"},
+     {"book1", "z", "Book1"},
+     std::nullopt},
+    {"NamesDifferingInCaseAreBothWritten",
+     {"Book1.vopa", "book1.vopa"},
+     std::nullopt,
+     {"book1", "Book1"},
+     QStringList{"book1.vopa=book1", "Book1.vopa=Book1"}},
+    // The sort file could not hold it: the entry shows, unnamed, and gets no line.
+    {"NameWithALineBreakGetsNoLine",
+     {"b\nc.vopa", "a.vopa"},
+     QStringList{"a.vopa=a"},
+     {"b\nc", "a"},
+     QStringList{"a.vopa=a"}},
     {"NameWithEqualsSignIsUnnamed",
      {"a=b.vopa", "c.vopa"},
      QStringList{"c.vopa=c", "a=b.vopa=a=b"},
@@ -107,8 +136,42 @@ TEST(SortFileTest, NamesOutsideCodePage932AreWrittenAsUtf8WithMark) {
 
 TEST(SortFileTest, EmptyCaptionGetsNoLineAndALaterDuplicateKeepsThePlace) {
   TFolderFixture folder;
-  WriteSortFile(folder.Root(), {{"a.vopa", "a"}, {"blank.vopa", ""}, {"b.vopa", "b"}, {"A.VOPA", "renamed"}});
-  EXPECT_EQ(folder.SortBytes(QString()), CrLfLines({"a.vopa=renamed", "b.vopa=b"}));
+  WriteSortFile(folder.Root(),
+                {{"a.vopa", "a"}, {"blank.vopa", ""}, {"b.vopa", "b"}, {"A.VOPA", "upper"}, {"a.vopa", "renamed"}});
+  EXPECT_EQ(folder.SortBytes(QString()), CrLfLines({"a.vopa=renamed", "b.vopa=b", "A.VOPA=upper"}));
+}
+
+TEST(SortFileTest, NoLineBreakIsEverWrittenInsideAnEntry) {
+  TFolderFixture folder;
+  WriteSortFile(folder.Root(), {{"a\r\nb.vopa", "a b"}, {"c.vopa", "c\rd"}, {"e.vopa", "e"}, {"f\n.vopa", "f"}});
+  EXPECT_EQ(folder.SortBytes(QString()), CrLfLines({"e.vopa=e"}));
+}
+
+// Files made elsewhere end their lines in CR LF, LF or CR alone.
+TEST(SortFileTest, EveryKindOfLineEndEndsALine) {
+  for (const QByteArray end : {"\r\n", "\n", "\r"}) {
+    TFolderFixture folder;
+    folder.Make({"a.vopa", "b.vopa", "c.vopa"});
+    WriteBytes(folder.Root() + kSortFileName, "c.vopa=c" + end + "b.vopa=b" + end + "a.vopa=a" + end);
+    EXPECT_EQ(Captions(*folder.OpenRoot()), (QStringList{"c", "b", "a"})) << end.toHex().toStdString();
+    EXPECT_EQ(folder.SortBytes(QString()), "c.vopa=c" + end + "b.vopa=b" + end + "a.vopa=a" + end)
+        << "the count of lines is right, so the file stays";
+  }
+}
+
+// A file far longer than its folder is read only as far as the folder could use it; the
+// lines further down count for nothing, and the file is written again at the folder's size.
+TEST(SortFileTest, ASortFileFarLongerThanItsFolderIsReadOnlyAsFarAsTheFolderNeeds) {
+  TFolderFixture folder;
+  folder.Make({"a.vopa", "b.vopa", "c.vopa"});
+  QStringList lines{"c.vopa=c", "b.vopa=b"};
+  for (int n = 0; n < 100000; ++n) lines << QStringLiteral("gone %1.vopa=gone %1").arg(n);
+  lines << "a.vopa=a";
+  folder.WriteSort(QString(), lines);
+
+  EXPECT_EQ(Captions(*folder.OpenRoot()), (QStringList{"a", "c", "b"}));
+  EXPECT_EQ(folder.SortBytes(QString()), CrLfLines({"a.vopa=a", "c.vopa=c", "b.vopa=b"}));
+  EXPECT_EQ(TSortOrder::Read(folder.Root(), 3)->LineCount(), 3);
 }
 
 TEST(SortFileTest, FailedWriteThrowsAndKeepsTheOldFile) {
@@ -123,10 +186,10 @@ TEST(SortFileTest, FailedWriteThrowsAndKeepsTheOldFile) {
 TEST(SortFileTest, ASortFileThatIsNoRegularFileIsNotRead) {
   TFolderFixture folder;
   ASSERT_EQ(::mkfifo(QFile::encodeName(folder.Root() + kSortFileName).constData(), 0600), 0);
-  EXPECT_FALSE(TSortOrder::Read(folder.Root()).has_value());
+  EXPECT_FALSE(TSortOrder::Read(folder.Root(), 1).has_value());
   QFile::remove(folder.Root() + kSortFileName);
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.Root() + kSortFileName));
-  EXPECT_FALSE(TSortOrder::Read(folder.Root()).has_value());
+  EXPECT_FALSE(TSortOrder::Read(folder.Root(), 1).has_value());
 }
 
 TEST(NodeTreeTest, ATreeWithoutSaveSortNeverWrites) {

@@ -3,8 +3,10 @@
 #include "view/case_name.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -216,31 +218,93 @@ TEST_F(TreeBoxClickTest, RestingOnAClosedFolderDuringADragOpensIt) {
   EXPECT_EQ(Shown(), (QStringList{"A", "B", "  b", "  x", "y"}));
 }
 
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) : Widget(widget) { widget->installEventFilter(this); }
+  ~TPaintCounter() override { Widget->removeEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+
+ private:
+  QWidget* Widget;
+};
+
 TEST_F(TreeBoxClickTest, OpeningAnimatesFrameByFrameAndClosingWithoutAnimationKeepsTheTop) {
   Box.Animation = true;
-  int frames = 0;
-  struct TPaintCounter : QObject {
-    int* Count;
-    explicit TPaintCounter(int* count) : Count(count) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++*Count;
-      return false;
-    }
-  } counter(&frames);
-  Box.viewport()->installEventFilter(&counter);
-  QElapsedTimer clock;
-  clock.start();
+  TPaintCounter frames(Box.viewport());
   Box.OpenRow(Row("A"));
-  // The gap opens from 17 to 68 pixels in steps of 10 (6 frames), then the rows grow 17 times.
-  EXPECT_EQ(frames, 6 + kRow + 1) << "the frames and the final paint";
-  EXPECT_GE(clock.elapsed(), (6 + kRow) * 15);
+  EXPECT_EQ(frames.Count, 2) << "the picture of the view and the first frame at once, the others from the event loop";
+  EXPECT_EQ(Shown(), (QStringList{"A", "  a1", "  a2", "  Inner", "B", "x", "y"})) << "the rows are in place";
+  QTest::qWait(500);
+  // The gap opens from 17 to 68 pixels in steps of 10 (6 frames), then the rows grow 3 pixels
+  // a frame (6 frames).
+  EXPECT_EQ(frames.Count, 1 + 6 + 6 + 2)
+      << "the picture, the frames, the paint asked for as the rows went in, the rows";
   EXPECT_EQ(Box.TopIndex(), 0);
 
   Box.Animation = false;
-  frames = 0;
+  frames.Count = 0;
   Box.CloseRow(Row("A"));
-  EXPECT_EQ(frames, 1);
-  Box.viewport()->removeEventFilter(&counter);
+  EXPECT_EQ(frames.Count, 1);
+}
+
+// A folder of 100 books in a view of 12 rows.
+class TreeBoxOpeningTest : public TreeBoxTest {
+ protected:
+  void SetUp() override {
+    TreeBoxTest::SetUp();
+    QStringList entries{"Big/", "after.vopa"};
+    for (int n = 1; n <= 100; ++n) entries << QStringLiteral("Big/%1.vopa").arg(n);
+    Show(entries);
+    Box.Animation = true;
+  }
+  // The row at the bottom of the view shows a book of the open folder, with the folder's edges.
+  bool ShowsTheOpenFolder() const { return EdgeAt(Box.TopIndex() + 11) == Color(clBtnShadow); }
+};
+
+TEST_F(TreeBoxOpeningTest, ABigFolderSlidesOpenNoFurtherThanTheBottomOfTheView) {
+  TPaintCounter frames(Box.viewport());
+  const int folder = Row("Big");
+  Click(folder);
+  QTest::qWait(600);
+  // Each frame is followed by 15 ms: fewer than 20 frames keep the whole show under 300 ms.
+  EXPECT_GE(frames.Count, 10) << "the show was played, though a scroll bar came with the rows";
+  EXPECT_LT(frames.Count, 20);
+  EXPECT_EQ(Box.TopIndex(), folder) << "the folder's row goes to the top to show its books";
+  EXPECT_EQ(Shown().mid(folder, 3), (QStringList{"Big", "  1", "  2"}));
+  EXPECT_TRUE(ShowsTheOpenFolder());
+}
+
+TEST_F(TreeBoxOpeningTest, TheOpeningNeverHoldsTheWindowAndAKeyOrAClickEndsIt) {
+  QLineEdit elsewhere;
+  elsewhere.show();
+  TPaintCounter frames(Box.viewport());
+  Click(Row("Big"));
+  EXPECT_LE(frames.Count, 2) << "the click is over before the frames are";
+  // The picture of the view and three frames: the gap is still opening.
+  QElapsedTimer clock;
+  clock.start();
+  while (frames.Count < 4 && clock.elapsed() < 2000) QApplication::processEvents();
+  EXPECT_FALSE(ShowsTheOpenFolder());
+  QTest::keyClick(&elsewhere, Qt::Key_A);
+  EXPECT_EQ(elsewhere.text(), "a");
+  const int atKey = frames.Count;
+  QTest::qWait(400);
+  EXPECT_LE(frames.Count - atKey, 1) << "the key ended the show: one paint of the rows";
+  EXPECT_TRUE(ShowsTheOpenFolder());
+
+  Click(Row("Big"));
+  Click(Row("Big"));
+  Click(Row("3"));
+  EXPECT_EQ(Clicked, QStringList{Folder.Root() + "Big/3.vopa"})
+      << "a click during the show acts on the rows as they end";
+  EXPECT_TRUE(ShowsTheOpenFolder());
 }
 
 }  // namespace

@@ -233,6 +233,31 @@ TEST_F(BookCommands, RenamingRefusesTakenNamesBlanksAndNamesThatLeaveTheFolder) 
   EXPECT_EQ(Tree().CurrentPath(), Books() + "新しい名前.vopa");
 }
 
+// A line break would split the entry's line in the sort file: the name is refused, and said so.
+TEST_F(BookCommands, NamesWithALineBreakAreRefusedWithAMessage) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  Open({"a"});
+  const QStringList before = Entries();
+  const std::vector<std::function<void()>> asks = {
+      [this] { Form->GetActions().acChangeBookName->trigger(); },
+      [this] { Popup(At("Folder"), "N20"); },
+  };
+  for (const QString& answer : {QStringLiteral("上\n下"), QStringLiteral("上\r下")}) {
+    for (const auto& ask : asks) {
+      QString message;
+      Answer(answer);
+      WhenShown<QMessageBox>([&message](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+      });
+      ask();
+      QTRY_COMPARE(message, QStringLiteral("名前に改行は使えません。"));
+      EXPECT_EQ(Entries(), before);
+    }
+  }
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+}
+
 TEST_F(BookCommands, RenamingAFolderTakesItsOpenBooksAlong) {
   WriteBook("Books/Folder/in.vopa", {"i"});
   Open({"a"});
