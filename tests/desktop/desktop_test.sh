@@ -120,6 +120,22 @@ panel_click() {  # panel_click BUTTON: a click on the middle of the tray, where 
   xdotool mousemove --window "$panel" $((width / 2)) $((height / 2)) click "$1"
 }
 menu_open() { [ "$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | wc -l)" -ge 2 ]; }
+# A right click on the icon; a slow (sanitized) program under a busy machine may miss the first
+# click while the window is still being withdrawn, so it is clicked again, never over an open menu.
+open_tray_menu() {
+  local attempt deadline
+  for attempt in 1 2 3; do
+    menu_open || panel_click 3
+    deadline=$((SECONDS + 10))
+    until menu_open; do
+      ((SECONDS < deadline)) || continue 2
+      sleep 0.05
+    done
+    return 0
+  done
+  fail "the tray menu never opened"
+  return 1
+}
 # The window is back as a user expects it: shown, not minimised, in place, painted and in front.
 check_back() {  # check_back ORIGIN STEP
   wait_for 20 "the window is shown again" shown || return
@@ -145,8 +161,7 @@ case $case_name in
 
     # The tray menu's last entry is "最前面に表示".
     minimise_to_tray
-    panel_click 3
-    wait_for 20 "the tray menu opens" menu_open
+    open_tray_menu
     import -window root "$shots/$case_name-menu.png"
     xdotool key Up Return
     check_back "$origin" stay-on-top

@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -214,21 +215,22 @@ TEST_F(WindowTextTest, TextTooLargeForAMemoIsRefusedBeforeItIsRead) {
 // A book whose first save runs out of memory.
 class TOutOfMemoryBook : public TBook {
  public:
-  explicit TOutOfMemoryBook(bool& fail) : Fail(fail) {}
+  // Shared: the window saves the book again at its shut-down, after the test body has ended.
+  explicit TOutOfMemoryBook(std::shared_ptr<bool> fail) : Fail(std::move(fail)) {}
   bool Save() override {
-    if (std::exchange(Fail, false)) throw std::bad_alloc();
+    if (std::exchange(*Fail, false)) throw std::bad_alloc();
     return TBook::Save();
   }
 
  private:
-  bool& Fail;
+  std::shared_ptr<bool> Fail;
 };
 
 TEST_F(WindowTextTest, RunningOutOfMemoryInACommandIsOneMessageAndTheProgramGoesOn) {
   WriteBytes(Home.filePath("outside/notes.txt"), "milk\n");
   Open({"a"});
-  bool fail = true;
-  Form->GetFileManager()->FileClass = [&fail] { return std::make_unique<TOutOfMemoryBook>(fail); };
+  const auto fail = std::make_shared<bool>(true);
+  Form->GetFileManager()->FileClass = [fail] { return std::make_unique<TOutOfMemoryBook>(fail); };
   CloseEveryMessageBox();
   AnswerFileDialog(Home.filePath("outside/notes.txt"));
   Action("acOpen")->trigger();
