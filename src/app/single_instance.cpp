@@ -46,18 +46,6 @@ QString OwnPrivateDir(const QString& dir) {
   return IsPrivateDir(dir) ? dir : QString();
 }
 
-// The session's runtime directory, else one of our own under the temporary directory, else
-// one in the per-user data directory: a name taken by another user must not leave us unguarded.
-QString PrivateDir() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (IsPrivateDir(runtime)) return runtime;
-  const QString own = OwnPrivateDir(QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid())));
-  if (!own.isEmpty()) return own;
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/VopaMemo"))) return QString();
-  return OwnPrivateDir(data + QStringLiteral("/VopaMemo/instance"));
-}
-
 bool PeerIsThisUser(const QLocalSocket& socket) {
   ucred peer = {};
   socklen_t size = sizeof peer;
@@ -67,8 +55,20 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 
 }  // namespace
 
+// The session's runtime directory, else one of our own under the temporary directory, else
+// one in the per-user data directory: a name taken by another user must not leave us unguarded.
+QString PrivateInstanceDir() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (IsPrivateDir(runtime)) return runtime;
+  const QString own = OwnPrivateDir(QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid())));
+  if (!own.isEmpty()) return own;
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/VopaMemo"))) return QString();
+  return OwnPrivateDir(data + QStringLiteral("/VopaMemo/instance"));
+}
+
 TSingleInstance::TSingleInstance(const QString& scope, QObject* parent) : QObject(parent) {
-  const QString dir = PrivateDir();
+  const QString dir = PrivateInstanceDir();
   if (dir.isEmpty()) return;
   // Hash the parts: socket paths are short.
   const QByteArray key = kInstanceName + '\n' + UserName().toUtf8() + '\n' + scope.toUtf8();

@@ -10,6 +10,10 @@
 class QLocalServer;
 class QLocalSocket;
 
+// A directory of this user's that nobody else may enter, where running instances meet; empty
+// when there is none.
+QString PrivateInstanceDir();
+
 // Keeps one process per user and scope (the data directory): the first start
 // listens, a later start hands its book paths over, asks it to show its window and ends.
 // The socket and its lock live in a directory only the user can enter, and both ends

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_dirs.h"
+#include "app/data_dir_claim.h"
 #include "app/vopa_prm.h"
 #include "book/book_host.h"
 #include "book/current_book.h"
@@ -252,6 +253,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   TVopaPrm Prm;
   THeaderColors Headers;
   TAppDirs Dirs;
+  TDataDirClaim DataDirs;
   std::unique_ptr<TIniFile> IniFile;
   std::unique_ptr<TTrashBook> TrashBook;
   std::unique_ptr<TQumFileManager> FileManager;

@@ -11,6 +11,7 @@
 #include "view/pile_view.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -36,6 +37,10 @@ void TForm1::FormCreate() {
   IniFile = std::make_unique<TIniFile>(Dirs.ExeDir + QStringLiteral("vopamemo.ini"));
   Dirs.IniPath = IniFile->FileName();
   ResolveBookDirs(*IniFile, Dirs);
+  if (!DataDirs.Claim({Dirs.BookDir, Dirs.ExtraDir}))
+    throw EVopaError(
+        QStringLiteral("ブックフォルダ %1 (またはごみ箱のフォルダ %2) は、起動中の別のヴォパメモが使っています。")
+            .arg(QDir::toNativeSeparators(Dirs.BookDir), QDir::toNativeSeparators(Dirs.ExtraDir)));
   LoadSettings();
   Actions.SetRuntimeShortCuts();
   OpenTrashBook();

@@ -3,6 +3,7 @@
 
 #include "book/code_page.h"
 #include "book/file_manager.h"
+#include "book/vopa_error.h"
 #include "folders/file_box.h"
 #include "test_support.h"
 
@@ -77,6 +78,21 @@ TEST_F(WindowTest, TheBooksPaneKeepsItsHeightAndShowsTheStartBook) {
   splitter->setSizes({splitter->height() - 200, 200});
   Form.reset();
   EXPECT_TRUE(ReadBytes(Home.filePath(QStringLiteral("vopamemo.ini"))).contains("BooksHeight=200\r\n"));
+}
+
+// Two programs saving the same books would write over each other's changes, whichever settings
+// file led them there.
+TEST_F(WindowTest, ASecondProgramOnTheSameBookFolderIsRefused) {
+  Open({QStringLiteral("a")});
+  QTemporaryDir other;
+  WriteBytes(other.filePath(QStringLiteral("vopamemo.ini")),
+             EncodeCp932OrUtf8(QStringLiteral("[Path]\r\nBookDir=") + Root() + QStringLiteral("Books/\r\n")));
+  const QString otherHome = other.path() + QLatin1Char('/');
+  EXPECT_THROW(TForm1 second(otherHome), EVopaError);
+  Form.reset();
+  TForm1 alone(otherHome);
+  alone.SetQuietShutdown(true);
+  EXPECT_EQ(alone.GetCurrent().Book()->GetPath(), Root() + QStringLiteral("Books/Test.vopa"));
 }
 
 // The trash file must never be open twice: its two objects would save over each other.
