@@ -1,6 +1,7 @@
 #include "app/app_dirs.h"
 
 #include "app/ini_file.h"
+#include "book/book_format.h"
 #include "book/folder_walk.h"
 #include "book/vopa_error.h"
 
@@ -63,7 +64,7 @@ struct TTreeWalk {
     const auto leave = qScopeGuard([this] { Walked.removeLast(); });
     const QDir folder(dir);
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.vopa")}, QDir::Files, order)) {
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*") + kBookExtension}, QDir::Files, order)) {
       const QString path = dir + file.fileName();
       if (Skip.isEmpty() || !path.startsWith(Skip)) return path;
     }

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/book_file_reader.h"
+#include "book/book_format.h"
 #include "book/book_snapshot.h"
 #include "book/vopa_error.h"
 
@@ -14,7 +15,7 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   const QString name =
       QStringLiteral("%1 (rescued %2)%3")
           .arg(book.GetTitle(), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-               QStringLiteral(".vopa"));
+               kBookExtension);
   QString lastError;
   for (const QString& dir : {book.Dir, fallbackDir}) {
     if (dir.isEmpty() || QFileInfo::exists(dir + name)) continue;

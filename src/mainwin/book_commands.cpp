@@ -2,6 +2,7 @@
 
 #include "app/app_dirs.h"
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/file_manager.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
@@ -19,8 +20,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-const QString kBookExtension = QStringLiteral(".vopa");
 
 // The answer of a one-line input box, trimmed; Cancel gives the initial text back.
 QString AskName(QWidget* parent, const QString& caption, const QString& prompt, const QString& initial) {

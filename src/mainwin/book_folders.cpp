@@ -1,6 +1,7 @@
 #include "mainwin/main_window.h"
 
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/file_manager.h"
 #include "folders/file_box.h"
 #include "folders/file_menu.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kBookExtension = QStringLiteral(".vopa");
 constexpr int kMinBooksPane = 50;
 
 // Runs a handler for the mouse button releases of a label standing in for a clickable bar.

@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/file_manager.h"
 #include "book/keep_aside.h"
 #include "book/trash_book.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kAutosaveInterval = 10000;
-const QString kBookExtension = QStringLiteral(".vopa");
 
 // "Book1.vopa", else the first free "BookN.vopa", so an unreadable book is never overwritten.
 QString FreeNewBookPath(const QString& dir) {

@@ -1,5 +1,6 @@
 #include "mainwin/settings_dialog.h"
 
+#include "book/book_format.h"
 #include "folders/file_box.h"
 #include "folders/file_menu.h"
 #include "view/colors.h"
@@ -136,7 +137,7 @@ QMenu* TPagesDlg::NewBookPopup(const char* name, const char* firstName, const QS
   books->setObjectName(QStringLiteral("VopaFileMenu%1").arg(BookMenus.size() + 1));
   books->SetTargetMenu(popup, placeholder);
   books->SetRefreshTiming(TVopaMenuRefreshTiming::tmrOnPopup);
-  books->SetFileExtention(QStringLiteral(".vopa"));
+  books->SetFileExtention(kBookExtension);
   books->OnFileItemClick = [this, button, path](const QString& chosen, TVopaFileMenu*) {
     newPRM.*path = chosen;
     (*button)->setText(BookName(chosen));
@@ -281,7 +282,7 @@ QWidget* TPagesDlg::BuildListPage() {
   VopaFileBox1->FolderFontColor = 0x444466;
   VopaFileBox1->ItemOffset = 1;
   VopaFileBox1->SaveSort = false;
-  VopaFileBox1->SetFileExtention(QStringLiteral(".vopa"));
+  VopaFileBox1->SetFileExtention(kBookExtension);
   auto* sampleColumn = new QVBoxLayout(sample);
   sampleColumn->addWidget(VopaFileBox1);
 

@@ -2,6 +2,7 @@
 
 #include "app/app_dirs.h"
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/book_text.h"
 #include "book/file_manager.h"
 #include "book/text_trim.h"
@@ -20,8 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kBookExtension = QStringLiteral(".vopa");
 
 // A dialog of our own, so that it looks the same everywhere and tests can answer it.
 QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& proposed, const QString& filter) {
