@@ -77,29 +77,6 @@ void ConfirmThenRead(QString* report) {
   });
 }
 
-// While it lives, answers every question box with OK and closes every report box, noting its
-// text: a report the command should not have made fails the test instead of waiting for an answer.
-class TAnswerAll {
- public:
-  TAnswerAll() {
-    Timer.callOnTimeout([this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      if (box->button(QMessageBox::Cancel)) {
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        return;
-      }
-      Reports << box->text();
-      box->accept();
-    });
-    Timer.start(10);
-  }
-  QStringList Reports;
-
- private:
-  QTimer Timer;
-};
-
 class BookCommands : public WindowTest {
  protected:
   TVopaFileBox& Tree() const { return *Child<TVopaFileBox>("FileBox"); }
@@ -433,7 +410,7 @@ TEST_F(BookCommands, DeletingALinkedFolderRemovesTheLinkOnly) {
   ASSERT_EQ(Book().GetPath(), Books() + "Shared/inside.vopa");
   Form->GetCurrent().InsertMemo("new", 0, nullptr);
   const QStringList trash = Texts(Trash());
-  TAnswerAll answers;
+  TBoxAnswers answers;
   Popup(At("Shared"), "N22");
   EXPECT_EQ(answers.Reports, QStringList());
   EXPECT_FALSE(QFileInfo(Books() + "Shared").isSymLink());
@@ -455,7 +432,7 @@ TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
   Open({"t"});
   ASSERT_TRUE(QFile::link(QStringLiteral("."), Books() + "loop"));
   const QStringList trash = Texts(Trash());
-  TAnswerAll answers;
+  TBoxAnswers answers;
   Form->DeleteFolder(Books() + "loop/");
   EXPECT_EQ(answers.Reports, QStringList());
   EXPECT_FALSE(QFileInfo(Books() + "loop").isSymLink());

@@ -32,24 +32,6 @@ class TReadOnly {
   TWritableCheck Saved;
 };
 
-// Answers every message box shown while it lives with OK and keeps the texts of the reports.
-class TBoxAnswers {
- public:
-  TBoxAnswers() {
-    Timer.callOnTimeout([this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      if (box->text() != QStringLiteral("フォルダとその中身を削除しますか？")) Reports << box->text();
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    Timer.start(10);
-  }
-  QStringList Reports;
-
- private:
-  QTimer Timer;
-};
-
 class FileChanges : public WindowTest {
  protected:
   QString Books() const { return Root() + QStringLiteral("Books/"); }

@@ -6,8 +6,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+TBoxAnswers::TBoxAnswers() {
+  Timer.callOnTimeout([this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (!box->button(QMessageBox::Cancel)) Reports << box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  Timer.start(10);
+}
 
 void WindowTest::TearDown() { Form.reset(); }
 

@@ -10,9 +10,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 class TPileView;
+
+// While it lives, answers every message box: a question (it has Cancel) with OK, a report with
+// OK after keeping its text.
+class TBoxAnswers {
+ public:
+  TBoxAnswers();
+  QStringList Reports;
+
+ private:
+  QTimer Timer;
+};
 
 // The real main window, started in its own temporary directory on a book "Books/Test.vopa",
 // shown and active.
