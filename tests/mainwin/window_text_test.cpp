@@ -337,4 +337,31 @@ TEST_F(WindowTextTest, DropWhileTheTrashIsShownAndNoBookIsOpenGoesToABookOfTheTr
   EXPECT_EQ(Texts(Book()), QStringList({"in a new book", ""}));  // a new book starts with one empty memo
 }
 
+// Nowhere to put the text: the trash is shown, no book is open, and the empty book folder takes no
+// new book. The user is told, nothing is written, and the window takes the next drop as ever.
+TEST_F(WindowTextTest, DropWithNoBookAndAnUnwritableBookFolderIsToldAndTheWindowGoesOn) {
+  Open({"a"});
+  Form->SetCurrentBook(Form->GetTrashBook());
+  CloseEveryBook();
+  ASSERT_TRUE(QFile::remove(Home.filePath("Books/Test.vopa")));
+  const QStringList trash = Texts(Trash());
+  TBoxAnswers boxes;
+  {
+    // Every write fails, as in a folder without write permission (which root would ignore).
+    TFileSizeLimit unwritable(0);
+    EXPECT_TRUE(DropText("nowhere to go"));
+  }
+  ASSERT_EQ(boxes.Reports.size(), 1);
+  EXPECT_TRUE(boxes.Reports[0].contains(Home.filePath("Books/Book1.vopa"))) << boxes.Reports[0].toStdString();
+  EXPECT_EQ(Form->GetCurrent().Book(), Form->GetTrashBook());
+  EXPECT_EQ(Texts(Trash()), trash);
+  EXPECT_TRUE(Form->GetFileManager()->Files.empty());
+  EXPECT_EQ(BookFiles(), QStringList());
+
+  DropText("once it can be written");
+  EXPECT_EQ(Book().GetPath(), Home.filePath("Books/Book1.vopa"));
+  EXPECT_EQ(Texts(Book()), QStringList({"once it can be written", ""}));
+  EXPECT_EQ(boxes.Reports.size(), 1);
+}
+
 }  // namespace
