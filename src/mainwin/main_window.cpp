@@ -4,7 +4,11 @@
 #include "book/book.h"
 #include "book/file_manager.h"
 #include "book/trash_book.h"
+#include "folders/file_box.h"
 #include "mainwin/memo_list_box.h"
+#include "mainwin/settings_command.h"
+#include "mainwin/text_transfer.h"
+#include "mainwin/window_modes.h"
 #include "mainwin/window_view_host.h"
 #include "view/colors.h"
 #include "view/view.h"
@@ -74,18 +78,59 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildBookMenus();
   BuildViewButtons();
-  BuildWindowModes();
-  ConnectTextTransfer();
+  WindowModes = std::make_unique<TWindowModes>(
+      *this, Prm, Actions, TWindowPanes{ListPane, PaneSplitter, Panel2, Panel5, BottomBar},
+      [this](const std::function<void()>& command) { RunCommand(command); }, [this] { PanesResized(); });
   ConnectDirectCommands();
   ConnectBookSteps();
   ConnectBookCommands();
   qApp->installEventFilter(this);
   FormCreate();
+  BuildTextAndSettings();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   ConnectMemoActions();
 }
 
 TForm1::~TForm1() { Shutdown(); }
+
+void TForm1::BuildTextAndSettings() {
+  const auto run = [this](const std::function<void()>& command) { RunCommand(command); };
+  TTextTransferWindow transfer;
+  transfer.Run = run;
+  transfer.ReportError = [this](const QString& message) { ReportError(message); };
+  transfer.OpenReadableBook = [this](const QString& path) { return OpenReadableBook(path); };
+  transfer.OpenFirstOrNewBook = [this] { return OpenFirstOrNewBook(); };
+  transfer.SetCurrentBook = [this](TBook* book) { SetCurrentBook(book); };
+  transfer.ShowBookInFolders = [this](TBook* book) { ShowBookInFolders(book); };
+  transfer.ShowCurrentInPile = [this] { ShowCurrentInPile(); };
+  TextTransfer = std::make_unique<TTextTransfer>(*this, std::move(transfer), Prm, Actions, Current, *FileManager,
+                                                 *TrashBook, *FileBox);
+
+  TSettingsWindow settings;
+  settings.ShowCaption = [this] { ShowCaption(); };
+  settings.ShowListLook = [this] {
+    ApplyListLook();
+    RepaintMemoList();
+  };
+  settings.PanesResized = [this] { PanesResized(); };
+  settings.CurrentView = [this] { return CurrentView; };
+  SettingsCommand = std::make_unique<TSettingsCommand>(*this, std::move(settings), Prm, Dirs.BookDir, Actions, run,
+                                                       Current, *WindowModes, *PileView, *PageView);
+}
+
+void TForm1::OpenBook(const QString& path) { TextTransfer->OpenBook(path); }
+
+void TForm1::ImportBook(const QString& path) { TextTransfer->ImportBook(path); }
+
+void TForm1::VrTextDropTarget1FilesDrop(const QStringList& paths) { TextTransfer->FilesDrop(paths); }
+
+void TForm1::VrTextDropTarget1TextDrop(const QString& text) { TextTransfer->TextDrop(text); }
+
+void TForm1::ExportBook(const TBook& book, const QString& path) { TextTransfer->ExportBook(book, path); }
+
+void TForm1::acShowOptionExecute() { SettingsCommand->Execute(); }
+
+void TForm1::ApplySettings(const TVopaPrm& prm) { SettingsCommand->ApplySettings(prm); }
 
 void TForm1::BuildFrame() {
   QPalette windowPalette = palette();
@@ -212,6 +257,13 @@ void TForm1::RepaintMemoList() { QumColListBox1->viewport()->update(); }
 void TForm1::PanesResized() {
   RepaintMemoList();
   if (CurrentView) CurrentView->Notify(TViewNotify::vnRelayout);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Books and folders made or removed by another program show when the user comes back.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FileBox) FileBox->Refresh();
+  if (event->type() == QEvent::WindowStateChange && WindowModes) WindowModes->WindowStateChanged();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -11,7 +11,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 
@@ -32,7 +31,9 @@ class TViewHost;
 class TTrashPanel;
 class TVopaFileBox;
 class TVopaFileMenu;
-class TVrTextDropTarget;
+class TSettingsCommand;
+class TTextTransfer;
+class TWindowModes;
 class QToolButton;
 
 // Batching of memo list repaints.
@@ -55,21 +56,14 @@ class TForm1 : public QMainWindow, private TBookHost {
   // True when the shut-down could neither save nor rescue a book.
   bool HaveBooksBeenLost() const { return BooksLost; }
 
-  // Opens a file as a book (the open book when it is open already) and makes it current: a
-  // book of the tree, or a book file from elsewhere, where it is; any other file (plain text,
-  // the earlier form) as ImportBook takes it. A missing or unreadable file is reported.
+  // Text in and out (TTextTransfer).
   void OpenBook(const QString& path);
-  // The open command: like OpenBook, and every file from outside the book tree becomes a new
-  // book in the current folder, the file itself left as it was.
   void ImportBook(const QString& path);
-  // Files dropped from another program, each taken as ImportBook takes it once the drop is over.
   void VrTextDropTarget1FilesDrop(const QStringList& paths);
   // Runs a command: whatever it throws (a failed write, too little memory) reaches the user as
   // one message, and the program goes on.
   void RunCommand(const std::function<void()>& command);
-  // Writes every memo of book into a text file.
   void ExportBook(const TBook& book, const QString& path);
-  // Dropped text becomes a memo marked "Imported" at the top of a book.
   void VrTextDropTarget1TextDrop(const QString& text);
 
   const TVopaPrm& GetPrm() const { return Prm; }
@@ -81,6 +75,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   const TMainActions& GetActions() const { return Actions; }
   QMenu* GetPopupMemo() const { return PopupMemo; }
   TTrashPanel* GetTrashPanel() const { return TrashPanel; }
+  TWindowModes& GetWindowModes() const { return *WindowModes; }
 
   // The current book and memo; every change of them and of the book's memo list goes through it.
   TCurrentBook& GetCurrent() { return Current; }
@@ -109,24 +104,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   void MoveCurrentMemoTo(TBook* target);
   // Switches a memo's "Type" option and lets the current view show it anew.
   void SetMemoType(TSMemo* memo, const QString& typeText);
-  // Window modes (window_modes.cpp). The compact window hides the lists and the top bar
-  // and keeps the right pane where it was on the screen.
-  void ShowList(bool showing);
-  bool IsCompact() const { return Compact.On; }
-  // Turned on, it brings a minimised window back first.
-  void SetStayOnTop(bool on);
-  // A tool window has no taskbar button; kept whenever no tray icon is shown.
-  void SetTaskbarButton(bool on);
-  // Shown only where the desktop has a tray.
-  void SetTrayIcon(bool on);
-  QSystemTrayIcon* TrayIcon() const { return Tray; }
-  // Whether the desktop has a tray; tests stand in for one.
-  static bool (*TrayAvailable)();
-  // The settings dialog; OK applies its values at once.
+  // The settings dialog (TSettingsCommand).
   void acShowOptionExecute();
   void ApplySettings(const TVopaPrm& prm);
-  QMenu* PopupCool = nullptr;
-  QMenu* PopupTaskLeft = nullptr;
 
   // Deletes every memo of the trash for good; only while the trash is shown.
   void EmptyTrash();
@@ -183,12 +163,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The first book of the tree (unless it is the one that just failed), else a new "Book1.vopa".
   TBook* OpenFirstOrNewBook(const QString& failed = QString());
   TBook* OpenReadableBook(const QString& path);
-  // OpenBook and ImportBook: a book file from outside the tree stays where it is when
-  // booksInPlace, else it is taken in like any other file.
-  void ShowFileAsBook(const QString& path, bool booksInPlace);
-  void ConnectTextTransfer();
-  // Where new text goes when the trash (or nothing) is shown.
-  TBook* BookForNewText();
   TBook* TryOpenBook(const QString& path);
   // Tells the user once that a book was read from a damaged file.
   void ReportLoadNote(TBook& book);
@@ -243,12 +217,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   // Another book to show instead of the books whose paths begin with skip; none when there is none.
   TBook* BookOutside(const QString& skip);
   void SwitchView(TView* view);
-  void BuildWindowModes();
-  QList<QWidget*> TopBar() const;
-  // Shown, not minimised, in front and with the keyboard.
-  void RestoreWindow();
-  void SetWindowFlagsKeepingPlace(Qt::WindowFlags flags);
-  void TrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+  // The controllers that need the books, the trash and the views, once start-up made them.
+  void BuildTextAndSettings();
 
   TVopaPrm Prm;
   THeaderColors Headers;
@@ -286,17 +256,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   QWidget* BottomBar = nullptr;
   QToolButton* miniPageBtn = nullptr;
   QToolButton* MiniPileViewBtn = nullptr;
-  QToolButton* ShowListBtn = nullptr;
-  QToolButton* HideListBtn = nullptr;
-  QToolButton* CoolButton = nullptr;
-  QSystemTrayIcon* Tray = nullptr;
-  TVrTextDropTarget* VrTextDropTarget1 = nullptr;
-  // What the compact window took away, to give back when the list is shown again.
-  struct {
-    bool On = false;
-    int ListWidth = 0;
-    int TopBarHeight = 0;
-  } Compact;
+  std::unique_ptr<TWindowModes> WindowModes;
+  std::unique_ptr<TTextTransfer> TextTransfer;
+  std::unique_ptr<TSettingsCommand> SettingsCommand;
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
   QTimer* Timer1 = nullptr;

@@ -6,6 +6,7 @@
 #include "book/file_manager.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
+#include "mainwin/window_modes.h"
 #include "view/view.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ void TForm1::Shutdown() {
     ReportError(error.Message);
   }
   hide();
-  if (TrayIcon()) TrayIcon()->hide();
+  if (QSystemTrayIcon* tray = WindowModes->TrayIcon()) tray->hide();
   if (TrashBook) PurgeTrash(*TrashBook, Prm.AutoCleanup, Prm.DayAutoCleanup, QDateTime::currentDateTime());
   SetCurrentBook(nullptr);
   // The trash is saved with the books, in the order memos moved between them.

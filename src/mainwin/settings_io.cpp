@@ -4,6 +4,7 @@
 #include "book/book.h"
 #include "folders/file_box.h"
 #include "mainwin/memo_list_box.h"
+#include "mainwin/window_modes.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -48,7 +49,7 @@ void TForm1::LoadSettings() {
   ReadSettings(*IniFile, Prm, Headers, bounds, IsFontInstalled);
   ApplyListLook();
   ShowCaption();
-  SetTrayIcon(Prm.TaskTrayIcon);
+  WindowModes->SetTrayIcon(Prm.TaskTrayIcon);
   move(OnSomeScreen(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height)));
   resize(bounds.Width, bounds.Height);
   PaneSplitter->setSizes({bounds.ListWidth, qMax(1, bounds.Width - bounds.ListWidth)});
@@ -92,14 +93,7 @@ TWindowBounds TForm1::CurrentBounds() const {
   bounds.ListWidth = PaneSplitter->sizes().value(0, bounds.ListWidth);
   // A folded pane keeps the height it unfolds to.
   bounds.BooksHeight = FileBox->isHidden() || !FirstLayoutDone ? BooksHeight : Panel1->height();
-  if (Compact.On) {
-    // The full window's bounds; the splitter beside the list is not counted.
-    bounds.ListWidth = Compact.ListWidth;
-    bounds.Left -= Compact.ListWidth;
-    bounds.Top -= Compact.TopBarHeight;
-    bounds.Width += Compact.ListWidth;
-    bounds.Height += Compact.TopBarHeight;
-  }
+  WindowModes->AddCompactParts(bounds);
   return bounds;
 }
 

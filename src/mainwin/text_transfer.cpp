@@ -1,9 +1,10 @@
-#include "mainwin/main_window.h"
+#include "mainwin/text_transfer.h"
 
-#include "app/app_dirs.h"
+#include "app/vopa_prm.h"
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/book_text.h"
+#include "book/current_book.h"
 #include "book/file_manager.h"
 #include "book/text_trim.h"
 #include "book/trash_book.h"
@@ -11,6 +12,7 @@
 #include "book/whole_file_write.h"
 #include "folders/file_box.h"
 #include "folders/folder_paths.h"
+#include "mainwin/main_actions.h"
 #include "mainwin/text_drop_target.h"
 #include "view/paper_text.h"
 
@@ -44,81 +46,93 @@ QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& pr
 
 }  // namespace
 
-void TForm1::ConnectTextTransfer() {
-  ConnectCommand(Actions.acOpen, [this] {
-    const QString path =
-        AskPath(this, QFileDialog::AcceptOpen, {},
-                QStringLiteral("メモファイル(.vopa),テキストファイル(.txt) (*.vopa *.txt);;すべてのファイル (*)"));
-    if (!path.isEmpty()) ImportBook(path);
+TTextTransfer::TTextTransfer(QWidget& window, TTextTransferWindow services, TVopaPrm& prm, TMainActions& actions,
+                             TCurrentBook& current, TQumFileManager& books, TTrashBook& trash, TVopaFileBox& folders)
+    : Window(window),
+      Services(std::move(services)),
+      Prm(prm),
+      Current(current),
+      Books(books),
+      Trash(trash),
+      Folders(folders),
+      VrTextDropTarget1(new TVrTextDropTarget(&window)) {
+  QObject::connect(actions.acOpen, &QAction::triggered, &Window, [this] {
+    Services.Run([this] {
+      const QString path =
+          AskPath(&Window, QFileDialog::AcceptOpen, {},
+                  QStringLiteral("メモファイル(.vopa),テキストファイル(.txt) (*.vopa *.txt);;すべてのファイル (*)"));
+      if (!path.isEmpty()) ImportBook(path);
+    });
   });
-  ConnectCommand(Actions.acSaveAsText, [this] {
-    if (!Current.Book()) return;
-    const QString path =
-        AskPath(this, QFileDialog::AcceptSave, Current.Book()->GetTitle() + QStringLiteral(".txt"), {});
-    if (!path.isEmpty()) ExportBook(*Current.Book(), path);
+  QObject::connect(actions.acSaveAsText, &QAction::triggered, &Window, [this] {
+    Services.Run([this] {
+      if (!Current.Book()) return;
+      const QString path =
+          AskPath(&Window, QFileDialog::AcceptSave, Current.Book()->GetTitle() + QStringLiteral(".txt"), {});
+      if (!path.isEmpty()) ExportBook(*Current.Book(), path);
+    });
   });
-  VrTextDropTarget1 = new TVrTextDropTarget(this);
-  VrTextDropTarget1->SetWindow(this);
-  VrTextDropTarget1->OnTextDrop = [this](const QString& text) {
-    RunCommand([this, &text] { VrTextDropTarget1TextDrop(text); });
-  };
-  VrTextDropTarget1->OnFilesDrop = [this](const QStringList& paths) { VrTextDropTarget1FilesDrop(paths); };
+  VrTextDropTarget1->SetWindow(&Window);
+  VrTextDropTarget1->OnTextDrop = [this](const QString& text) { Services.Run([this, &text] { TextDrop(text); }); };
+  VrTextDropTarget1->OnFilesDrop = [this](const QStringList& paths) { FilesDrop(paths); };
 }
 
-void TForm1::OpenBook(const QString& path) { ShowFileAsBook(path, true); }
+void TTextTransfer::OpenBook(const QString& path) { ShowFileAsBook(path, true); }
 
-void TForm1::ImportBook(const QString& path) { ShowFileAsBook(path, false); }
+void TTextTransfer::ImportBook(const QString& path) { ShowFileAsBook(path, false); }
 
-void TForm1::ShowFileAsBook(const QString& path, bool booksInPlace) {
-  TBook* book = OpenReadableBook(path);
+void TTextTransfer::ShowFileAsBook(const QString& path, bool booksInPlace) {
+  TBook* book = Services.OpenReadableBook(path);
   if (!book) {
     // The row clicked may be a book another program deleted: it goes, and the book still shown
     // stays marked.
-    if (!QFileInfo::exists(path)) FileBox->RemovePath(path);
-    if (Current.Book()) ShowBookInFolders(Current.Book());
+    if (!QFileInfo::exists(path)) Folders.RemovePath(path);
+    if (Current.Book()) Services.ShowBookInFolders(Current.Book());
     return;
   }
   // Only a file in the program's own form may be written back where it lies: the first save of
   // anything else would turn it into a book file.
   const bool ownForm = book->LoadedForm == TBookForm::Xml || book->LoadedForm == TBookForm::Repaired;
-  if (book != TrashBook.get() && !FileBox->Locate(book->GetPath()) && !(booksInPlace && ownForm)) {
+  if (book != &Trash && !Folders.Locate(book->GetPath()) && !(booksInPlace && ownForm)) {
     // A file from outside the tree becomes a book of its own in the current folder; the
     // file itself stays as it was, and a book of the same name there is never replaced.
-    book->SetPath(UniquePath(FileBox->CurrentFolderPath() + book->GetTitle() + kBookExtension));
+    book->SetPath(UniquePath(Folders.CurrentFolderPath() + book->GetTitle() + kBookExtension));
     book->SetModified();
+    // A first write that fails is told, and the book is shown all the same: the autosave
+    // writes it once it can.
     try {
       book->SaveIfModified();
     } catch (const EVopaError& error) {
-      ReportError(error.Message);
+      Services.ReportError(error.Message);
     }
-    FileBox->Locate(book->GetPath());
+    Folders.Locate(book->GetPath());
   }
   if (book == Current.Book()) return;
-  SetCurrentBook(book);
-  FileManager->MoveToFront(book);
+  Services.SetCurrentBook(book);
+  Books.MoveToFront(book);
 }
 
-void TForm1::VrTextDropTarget1FilesDrop(const QStringList& paths) {
+void TTextTransfer::FilesDrop(const QStringList& paths) {
   // After the drop has returned: the program the files came from does not wait on our messages.
-  QTimer::singleShot(0, this, [this, paths] {
-    for (const QString& path : paths) RunCommand([this, &path] { ImportBook(path); });
+  QTimer::singleShot(0, &Window, [this, paths] {
+    for (const QString& path : paths) Services.Run([this, &path] { ImportBook(path); });
   });
 }
 
-void TForm1::ExportBook(const TBook& book, const QString& path) {
+void TTextTransfer::ExportBook(const TBook& book, const QString& path) {
   QString error;
   if (!WriteWholeFile(path, BookAsText(book), &error))
-    ReportError(
+    throw EVopaError(
         QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(QDir::toNativeSeparators(path), error));
 }
 
-void TForm1::VrTextDropTarget1TextDrop(const QString& text) {
+void TTextTransfer::TextDrop(const QString& text) {
   const QString memoText = ToMemoText(TrimControls(text));
   if (memoText.isEmpty()) return;
   if (Prm.DropTextToSpecificBook) {
     TBook* book = nullptr;
     try {
-      book = FileManager->OpenFile(Prm.DropTextBook);
+      book = Books.OpenFile(Prm.DropTextBook);
     } catch (const EVopaError&) {
       book = nullptr;
     }
@@ -126,20 +140,20 @@ void TForm1::VrTextDropTarget1TextDrop(const QString& text) {
       // The drop book is gone: the memo goes to the book in sight, and the setting goes off.
       Prm.DropTextToSpecificBook = false;
     } else if (book != Current.Book()) {
-      SetCurrentBook(book);
+      Services.SetCurrentBook(book);
     }
   }
   // Dropped text never goes into the trash, and never nowhere.
-  if (!Current.Book() || Current.Book() == TrashBook.get()) SetCurrentBook(BookForNewText());
+  if (!Current.Book() || Current.Book() == &Trash) Services.SetCurrentBook(BookForNewText());
   TOptionList options;
   options.Set(kOptImported, QStringLiteral("True"));
   const int index = Current.InsertMemo(memoText, 0, &options);
   if (index < 0) return;
   Current.SelectMemoAt(index);
-  ShowCurrentInPile();
+  Services.ShowCurrentInPile();
 }
 
-TBook* TForm1::BookForNewText() {
-  if (!FileManager->Files.empty()) return FileManager->Files.front().get();
-  return OpenFirstOrNewBook();
+TBook* TTextTransfer::BookForNewText() {
+  if (!Books.Files.empty()) return Books.Files.front().get();
+  return Services.OpenFirstOrNewBook();
 }

@@ -1,20 +1,18 @@
-#include "mainwin/main_window.h"
+#include "mainwin/window_modes.h"
 
-#include "folders/file_box.h"
+#include "app/vopa_prm.h"
 #include "mainwin/about_box.h"
+#include "mainwin/main_actions.h"
 #include "mainwin/web_links.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -37,35 +35,48 @@ QToolButton* NewBarButton(const QString& name, QAction* action, QWidget* bar) {
   return button;
 }
 
+void ConnectCommand(QAction* action, QObject* context, const TWindowModes::TRunCommand& run,
+                    std::function<void()> command) {
+  QObject::connect(action, &QAction::triggered, context, [run, command = std::move(command)] { run(command); });
+}
+
 }  // namespace
 
-bool (*TForm1::TrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
+bool (*TWindowModes::TrayAvailable)() = &QSystemTrayIcon::isSystemTrayAvailable;
 
-void TForm1::BuildWindowModes() {
-  ConnectCommand(Actions.acShowList, [this] { ShowList(true); });
-  ConnectCommand(Actions.acHideList, [this] { ShowList(false); });
-  ConnectCommand(Actions.acShowingFront, [this] { SetStayOnTop(!Prm.ShowingFront); });
-  ConnectCommand(Actions.acOpenHelp, [] { QDesktopServices::openUrl(QUrl(kHelpPage)); });
-  ConnectCommand(Actions.acShowOption0, [this] { acShowOptionExecute(); });
-  ConnectCommand(Actions.acOpenAbout, [this] {
-    TAboutBox box(this);
+TWindowModes::TWindowModes(QMainWindow& window, TVopaPrm& prm, TMainActions& actions, const TWindowPanes& panes,
+                           const TRunCommand& run, std::function<void()> panesResized)
+    : Window(window), Prm(prm), Actions(actions), Panes(panes), PanesResized(std::move(panesResized)) {
+  ConnectCommand(Actions.acShowList, &Window, run, [this] { ShowList(true); });
+  ConnectCommand(Actions.acHideList, &Window, run, [this] { ShowList(false); });
+  ConnectCommand(Actions.acShowingFront, &Window, run, [this] { SetStayOnTop(!Prm.ShowingFront); });
+  ConnectCommand(Actions.acOpenHelp, &Window, run, [] { QDesktopServices::openUrl(QUrl(kHelpPage)); });
+  ConnectCommand(Actions.acOpenAbout, &Window, run, [this] {
+    TAboutBox box(&Window);
     box.exec();
   });
+  BuildListButtons();
+  BuildMenus();
+}
 
+void TWindowModes::BuildListButtons() {
   // The list buttons of the bottom bar, before the view buttons.
-  ShowListBtn = NewBarButton(QStringLiteral("ShowListBtn"), Actions.acShowList, BottomBar);
-  HideListBtn = NewBarButton(QStringLiteral("HideListBtn"), Actions.acHideList, BottomBar);
+  QWidget* bar = Panes.BottomBar;
+  ShowListBtn = NewBarButton(QStringLiteral("ShowListBtn"), Actions.acShowList, bar);
+  HideListBtn = NewBarButton(QStringLiteral("HideListBtn"), Actions.acHideList, bar);
   for (QToolButton* button : {ShowListBtn, HideListBtn}) button->setCheckable(true);
   ShowListBtn->setChecked(true);
-  auto* separator = new QFrame(BottomBar);
+  auto* separator = new QFrame(bar);
   separator->setFrameShape(QFrame::VLine);
   separator->setFrameShadow(QFrame::Sunken);
-  auto* row = static_cast<QHBoxLayout*>(BottomBar->layout());
+  auto* row = static_cast<QHBoxLayout*>(bar->layout());
   row->insertWidget(0, ShowListBtn);
   row->insertWidget(1, HideListBtn);
   row->insertWidget(2, separator);
+}
 
-  PopupCool = new QMenu(this);
+void TWindowModes::BuildMenus() {
+  PopupCool = new QMenu(&Window);
   PopupCool->setObjectName(QStringLiteral("PopupCool"));
   PopupCool->addActions({Actions.acShowList, Actions.acShowingFront});
   PopupCool->addSeparator();
@@ -74,95 +85,106 @@ void TForm1::BuildWindowModes() {
   PopupCool->addAction(Actions.FileExit1);
 
   // Only in the compact window: the way to the commands the hidden menu bar held.
-  auto* titleRow = new QHBoxLayout(Panel5);
+  QWidget* titleBar = Panes.RightTitleBar;
+  auto* titleRow = new QHBoxLayout(titleBar);
   titleRow->setContentsMargins(0, 0, 0, 0);
   titleRow->addStretch();
-  CoolButton = new QToolButton(Panel5);
+  CoolButton = new QToolButton(titleBar);
   CoolButton->setObjectName(QStringLiteral("CoolBtn"));
   CoolButton->setToolTip(QStringLiteral("ブック操作"));
   CoolButton->setArrowType(Qt::DownArrow);
   CoolButton->setAutoRaise(true);
   CoolButton->setFocusPolicy(Qt::NoFocus);
-  CoolButton->setFixedSize(Panel5->height(), Panel5->height());
+  CoolButton->setFixedSize(titleBar->height(), titleBar->height());
   CoolButton->hide();
   titleRow->addWidget(CoolButton);
-  connect(CoolButton, &QToolButton::clicked, this, [this] { PopupCool->popup(QCursor::pos()); });
+  QObject::connect(CoolButton, &QToolButton::clicked, PopupCool, [this] { PopupCool->popup(QCursor::pos()); });
 
-  PopupTaskLeft = new QMenu(this);
+  PopupTaskLeft = new QMenu(&Window);
   PopupTaskLeft->setObjectName(QStringLiteral("PopupTaskLeft"));
   PopupTaskLeft->addAction(Actions.FileExit1);
   PopupTaskLeft->addSeparator();
   PopupTaskLeft->addActions({Actions.acPastAsNewMemo, Actions.acShowingFront});
 }
 
-QList<QWidget*> TForm1::TopBar() const {
-  QList<QWidget*> bars{menuBar()};
-  for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) bars << bar;
+QList<QWidget*> TWindowModes::TopBar() const {
+  QList<QWidget*> bars{Window.menuBar()};
+  for (QToolBar* bar : Window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) bars << bar;
   return bars;
 }
 
-void TForm1::ShowList(bool showing) {
-  if (!ListPane->isHidden() == showing) return;
-  setUpdatesEnabled(false);
-  QRect bounds = geometry();
+void TWindowModes::ShowList(bool showing) {
+  if (!Panes.ListPane->isHidden() == showing) return;
+  Window.setUpdatesEnabled(false);
+  QRect bounds = Window.geometry();
   if (showing) {
-    bounds.adjust(-(Compact.ListWidth + PaneSplitter->handleWidth()), -Compact.TopBarHeight, 0, 0);
-    setGeometry(bounds);
-    ListPane->show();
+    bounds.adjust(-(Compact.ListWidth + Panes.PaneSplitter->handleWidth()), -Compact.TopBarHeight, 0, 0);
+    Window.setGeometry(bounds);
+    Panes.ListPane->show();
     for (QWidget* bar : TopBar()) bar->show();
-    PaneSplitter->setSizes({Compact.ListWidth, Panel2->width()});
+    Panes.PaneSplitter->setSizes({Compact.ListWidth, Panes.RightPane->width()});
     CoolButton->hide();
     ShowListBtn->setChecked(true);
     HideListBtn->setChecked(false);
     Compact.On = false;
   } else {
     // The right pane keeps its place on the screen; the window shrinks around it.
-    const QPoint paneOffset = Panel2->mapTo(this, QPoint(0, 0));
-    Compact.ListWidth = ListPane->width();
+    const QPoint paneOffset = Panes.RightPane->mapTo(&Window, QPoint(0, 0));
+    Compact.ListWidth = Panes.ListPane->width();
     Compact.TopBarHeight = paneOffset.y();
     for (QWidget* bar : TopBar()) bar->hide();
-    ListPane->hide();
+    Panes.ListPane->hide();
     bounds.adjust(paneOffset.x(), paneOffset.y(), 0, 0);
-    setGeometry(bounds);
+    Window.setGeometry(bounds);
     CoolButton->show();
     ShowListBtn->setChecked(false);
     HideListBtn->setChecked(true);
     Compact.On = true;
   }
-  setUpdatesEnabled(true);
+  Window.setUpdatesEnabled(true);
   PanesResized();
 }
 
-void TForm1::SetStayOnTop(bool on) {
+void TWindowModes::AddCompactParts(TWindowBounds& bounds) const {
+  if (!Compact.On) return;
+  bounds.ListWidth = Compact.ListWidth;
+  bounds.Left -= Compact.ListWidth;
+  bounds.Top -= Compact.TopBarHeight;
+  bounds.Width += Compact.ListWidth;
+  bounds.Height += Compact.TopBarHeight;
+}
+
+void TWindowModes::SetStayOnTop(bool on) {
   // Minimised to the tray, the window is hidden as well.
-  const bool restore = on && (isMinimized() || isHidden());
-  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
-    SetWindowFlagsKeepingPlace(on ? windowFlags() | Qt::WindowStaysOnTopHint
-                                  : windowFlags() & ~Qt::WindowStaysOnTopHint);
+  const bool restore = on && (Window.isMinimized() || Window.isHidden());
+  if (Window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on)
+    SetWindowFlagsKeepingPlace(on ? Window.windowFlags() | Qt::WindowStaysOnTopHint
+                                  : Window.windowFlags() & ~Qt::WindowStaysOnTopHint);
   Prm.ShowingFront = on;
   Actions.acShowingFront->setChecked(on);
   if (restore) RestoreWindow();
 }
 
-void TForm1::SetTaskbarButton(bool on) {
+void TWindowModes::SetTaskbarButton(bool on) {
   Prm.TaskBarIcon = on;
   // Without a tray icon to come back by, the taskbar button is the last way to the window.
   const bool hidden = !on && Tray && Tray->isVisible();
   // A tool window gets no taskbar button.
   const Qt::WindowType type = hidden ? Qt::Tool : Qt::Window;
-  if (windowType() != type) SetWindowFlagsKeepingPlace((windowFlags() & ~Qt::WindowType_Mask) | type);
+  if (Window.windowType() != type) SetWindowFlagsKeepingPlace((Window.windowFlags() & ~Qt::WindowType_Mask) | type);
 }
 
-void TForm1::SetTrayIcon(bool on) {
+void TWindowModes::SetTrayIcon(bool on) {
   Prm.TaskTrayIcon = on;
   if (on && TrayAvailable()) {
     if (!Tray) {
-      Tray = new QSystemTrayIcon(windowIcon(), this);
+      Tray = new QSystemTrayIcon(Window.windowIcon(), &Window);
       Tray->setObjectName(QStringLiteral("TrayIcon"));
       Tray->setContextMenu(PopupTaskLeft);
-      connect(Tray, &QSystemTrayIcon::activated, this, &TForm1::TrayIconActivated);
+      QObject::connect(Tray, &QSystemTrayIcon::activated, Tray,
+                       [this](QSystemTrayIcon::ActivationReason reason) { TrayIconActivated(reason); });
     }
-    Tray->setToolTip(windowTitle().left(kTrayTipLength));
+    Tray->setToolTip(Window.windowTitle().left(kTrayTipLength));
     Tray->show();
   } else if (Tray) {
     Tray->hide();
@@ -170,41 +192,38 @@ void TForm1::SetTrayIcon(bool on) {
   SetTaskbarButton(Prm.TaskBarIcon);
 }
 
-void TForm1::SetWindowFlagsKeepingPlace(Qt::WindowFlags flags) {
-  const bool wasVisible = isVisible();
-  const QPoint place = pos();
-  setWindowFlags(flags);
+void TWindowModes::SetWindowFlagsKeepingPlace(Qt::WindowFlags flags) {
+  const bool wasVisible = Window.isVisible();
+  const QPoint place = Window.pos();
+  Window.setWindowFlags(flags);
   // The change hides a shown window, and the window manager leaves it where its frame was. Placed
   // by its frame, it comes back in place; placed by its client area, it would come back higher by
   // the title bar and left by the border.
-  if (QWindow* handle = windowHandle()) handle->setFramePosition(place);
-  if (wasVisible) show();
+  if (QWindow* handle = Window.windowHandle()) handle->setFramePosition(place);
+  if (wasVisible) Window.show();
 }
 
-void TForm1::RestoreWindow() {
+void TWindowModes::RestoreWindow() {
   // Un-minimising maps the window on X11 even while the widget is hidden, a black frame that
   // never paints and takes no keys, unless it is shown as well.
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  Window.setWindowState(Window.windowState() & ~Qt::WindowMinimized);
+  Window.show();
+  Window.raise();
+  Window.activateWindow();
 }
 
-void TForm1::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
+void TWindowModes::TrayIconActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::Trigger) {
     RestoreWindow();
     SetTaskbarButton(Prm.TaskBarIcon);
   } else if (reason == QSystemTrayIcon::Context) {
-    raise();
-    activateWindow();
+    Window.raise();
+    Window.activateWindow();
   }
 }
 
-void TForm1::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  // Books and folders made or removed by another program show when the user comes back.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FileBox) FileBox->Refresh();
+void TWindowModes::WindowStateChanged() {
   // Minimised with only the tray icon to come back by: no taskbar button is left behind.
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !Prm.TaskBarIcon && Tray && Tray->isVisible())
-    QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+  if (Window.isMinimized() && !Prm.TaskBarIcon && Tray && Tray->isVisible())
+    QMetaObject::invokeMethod(&Window, &QWidget::hide, Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include "app/ini_file.h"
 #include "mainwin/about_box.h"
 #include "mainwin/web_links.h"
+#include "mainwin/window_modes.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -20,9 +21,9 @@ namespace {
 // A desktop with a tray for the length of a test.
 struct TTrayDesktop {
   TTrayDesktop() {
-    TForm1::TrayAvailable = [] { return true; };
+    TWindowModes::TrayAvailable = [] { return true; };
   }
-  ~TTrayDesktop() { TForm1::TrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable; }
+  ~TTrayDesktop() { TWindowModes::TrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable; }
 };
 
 QStringList EntryNames(const QMenu& menu) {
@@ -35,6 +36,7 @@ class WindowModesTest : public WindowTest {
  protected:
   QPoint PaneOnScreen() const { return Child<QWidget>("Panel2")->mapToGlobal(QPoint(0, 0)); }
   QWidget* ListPane() const { return Child<QWidget>("ListPane"); }
+  TWindowModes& Modes() const { return Form->GetWindowModes(); }
 };
 
 TEST_F(WindowModesTest, HidingAndShowingTheListKeepsTheMemoPaneInPlace) {
@@ -46,7 +48,7 @@ TEST_F(WindowModesTest, HidingAndShowingTheListKeepsTheMemoPaneInPlace) {
 
   Click(Child<QToolButton>("HideListBtn"));
   QApplication::processEvents();
-  EXPECT_TRUE(Form->IsCompact());
+  EXPECT_TRUE(Modes().IsCompact());
   EXPECT_FALSE(ListPane()->isVisible());
   EXPECT_FALSE(Form->menuBar()->isVisible());
   EXPECT_TRUE(Child<QToolButton>("CoolBtn")->isVisible());
@@ -56,7 +58,7 @@ TEST_F(WindowModesTest, HidingAndShowingTheListKeepsTheMemoPaneInPlace) {
 
   Action("acShowList")->trigger();
   QApplication::processEvents();
-  EXPECT_FALSE(Form->IsCompact());
+  EXPECT_FALSE(Modes().IsCompact());
   EXPECT_TRUE(ListPane()->isVisible());
   EXPECT_TRUE(Form->menuBar()->isVisible());
   EXPECT_FALSE(Child<QToolButton>("CoolBtn")->isVisible());
@@ -99,31 +101,31 @@ TEST_F(WindowModesTest, StayOnTopFollowsTheActionAndRestoresAMinimisedWindow) {
   EXPECT_FALSE(Action("acShowingFront")->isChecked());
 
   Form->showMinimized();
-  Form->SetStayOnTop(true);
+  Modes().SetStayOnTop(true);
   EXPECT_FALSE(Form->isMinimized());
   EXPECT_TRUE(Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(WindowModesTest, WithoutATrayTheTaskbarButtonStays) {
-  TForm1::TrayAvailable = [] { return false; };
+  TWindowModes::TrayAvailable = [] { return false; };
   Open({"a"});
-  Form->SetTrayIcon(true);
-  Form->SetTaskbarButton(false);
-  EXPECT_EQ(Form->TrayIcon(), nullptr);
+  Modes().SetTrayIcon(true);
+  Modes().SetTaskbarButton(false);
+  EXPECT_EQ(Modes().TrayIcon(), nullptr);
   EXPECT_EQ(Form->windowType(), Qt::Window);
   EXPECT_TRUE(Form->GetPrm().TaskTrayIcon);
   EXPECT_FALSE(Form->GetPrm().TaskBarIcon);
-  TForm1::TrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+  TWindowModes::TrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
 }
 
 TEST_F(WindowModesTest, TrayOnlyWindowHidesWhenMinimisedAndComesBackOnAClick) {
   TTrayDesktop tray;
   Open({"a"});
-  Form->SetTrayIcon(true);
-  Form->SetTaskbarButton(false);
-  ASSERT_NE(Form->TrayIcon(), nullptr);
-  EXPECT_TRUE(Form->TrayIcon()->isVisible());
-  EXPECT_EQ(Form->TrayIcon()->toolTip(), Form->windowTitle());
+  Modes().SetTrayIcon(true);
+  Modes().SetTaskbarButton(false);
+  ASSERT_NE(Modes().TrayIcon(), nullptr);
+  EXPECT_TRUE(Modes().TrayIcon()->isVisible());
+  EXPECT_EQ(Modes().TrayIcon()->toolTip(), Form->windowTitle());
   EXPECT_EQ(Form->windowType(), Qt::Tool);
   EXPECT_TRUE(Form->isVisible());
 
@@ -131,12 +133,12 @@ TEST_F(WindowModesTest, TrayOnlyWindowHidesWhenMinimisedAndComesBackOnAClick) {
   QApplication::processEvents();
   EXPECT_FALSE(Form->isVisible());
 
-  emit Form->TrayIcon()->activated(QSystemTrayIcon::Trigger);
+  emit Modes().TrayIcon()->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_FALSE(Form->isMinimized());
 
   // The taskbar button comes back as soon as the tray icon goes.
-  Form->SetTrayIcon(false);
+  Modes().SetTrayIcon(false);
   EXPECT_EQ(Form->windowType(), Qt::Window);
   EXPECT_TRUE(Form->isVisible());
 }
@@ -144,15 +146,15 @@ TEST_F(WindowModesTest, TrayOnlyWindowHidesWhenMinimisedAndComesBackOnAClick) {
 TEST_F(WindowModesTest, StayOnTopFromTheTrayMenuBringsBackAWindowMinimisedToTheTray) {
   TTrayDesktop tray;
   Open({"a"});
-  Form->SetTrayIcon(true);
-  Form->SetTaskbarButton(false);
+  Modes().SetTrayIcon(true);
+  Modes().SetTaskbarButton(false);
   const QRect bounds = Form->geometry();
   Form->showMinimized();
   QApplication::processEvents();
   ASSERT_FALSE(Form->isVisible());
 
-  emit Form->TrayIcon()->activated(QSystemTrayIcon::Context);
-  Form->PopupTaskLeft->actions().last()->trigger();
+  emit Modes().TrayIcon()->activated(QSystemTrayIcon::Context);
+  Child<QMenu>("PopupTaskLeft")->actions().last()->trigger();
   QApplication::processEvents();
 
   EXPECT_TRUE(Form->isVisible());
@@ -169,7 +171,7 @@ TEST_F(WindowModesTest, TrayAndCompactMenusHoldTheirEntries) {
             QStringList({"FileExit1", "-", "acPastAsNewMemo", "acShowingFront"}));
   EXPECT_EQ(EntryNames(*Child<QMenu>("PopupCool")),
             QStringList({"acShowList", "acShowingFront", "-", "acShowOption0", "-", "FileExit1"}));
-  Form->SetStayOnTop(true);
+  Modes().SetStayOnTop(true);
   EXPECT_TRUE(Action("acShowingFront")->isChecked());
   EXPECT_EQ(Action("acShowingFront")->text(), "最前面に表示");
   EXPECT_EQ(Action("acShowList")->text(), "全体表示");
