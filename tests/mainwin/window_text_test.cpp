@@ -128,6 +128,30 @@ TEST_F(WindowTextTest, ATakenNameKeepsTheBookThereAndTheNewOneGetsAFreeName) {
   EXPECT_EQ(ReadBytes(Home.filePath("Books/notes.vopa")), kept);
 }
 
+// The new book's first write fails: the user is told, and the book is shown all the same, to be
+// written by a later save.
+TEST_F(WindowTextTest, ATakenInFileWhoseBookCannotBeWrittenIsToldAndShown) {
+  WriteBytes(Home.filePath("outside/notes.txt"), "milk\n");
+  Open({"a"});
+  CloseEveryMessageBox();
+  {
+    TFileSizeLimit full(0);
+    Form->ImportBook(Home.filePath("outside/notes.txt"));
+  }
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(Home.filePath("Books/notes.vopa"))) << Messages[0].toStdString();
+  EXPECT_EQ(Book().GetPath(), Home.filePath("Books/notes.vopa"));
+  EXPECT_EQ(Texts(Book()), QStringList({"", "milk\r\n"}));
+  EXPECT_TRUE(Book().Modified);
+  EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
+  EXPECT_EQ(ReadBytes(Home.filePath("outside/notes.txt")), "milk\n");
+
+  Form->SaveOpenBooks();
+  WaitForSaves();
+  QTRY_COMPARE(BookFiles(), QStringList({"Test.vopa", "notes.vopa"}));
+  EXPECT_EQ(Messages.size(), 1);
+}
+
 TEST_F(WindowTextTest, AFileThatCannotBeReadChangesNothingAndSaysSo) {
   Open({"a"});
   TBook* before = Form->GetCurrent().Book();
@@ -253,6 +277,26 @@ TEST_F(WindowTextTest, ExportWritesEveryMemoAndIsOffWithoutABook) {
 
   Form->SetCurrentBook(nullptr);
   EXPECT_FALSE(Action("acSaveAsText")->isEnabled());
+}
+
+TEST_F(WindowTextTest, ExportThatCannotBeWrittenIsOneMessageAndTheBookStaysAsItWas) {
+  Open({"A"});
+  const QString path = Home.filePath("out/Test.txt");
+  QDir().mkpath(Home.filePath("out"));
+  const QByteArray book = ReadBytes(Book().GetPath());
+  CloseEveryMessageBox();
+  AnswerFileDialog(path);
+  {
+    TFileSizeLimit full(0);
+    Action("acSaveAsText")->trigger();
+  }
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(
+      QStringLiteral("テキストファイル %1 に書き出せませんでした。\n").arg(QDir::toNativeSeparators(path))))
+      << Messages[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_EQ(ReadBytes(Book().GetPath()), book);
+  EXPECT_EQ(Texts(Book()), QStringList{"A"});
 }
 
 TEST_F(WindowTextTest, DroppedTextBecomesAnImportedMemoAtTheTop) {
