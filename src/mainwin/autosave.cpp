@@ -14,8 +14,7 @@ constexpr int kRecoveryNoteMs = 60000;
 
 }  // namespace
 
-TAutosave::TAutosave(QWidget& window, TQumFileManager& files, TBook& trash, QLabel& saveState,
-                     TErrorBoundary& errors)
+TAutosave::TAutosave(QWidget& window, TQumFileManager& files, TBook& trash, QLabel& saveState, TErrorBoundary& errors)
     : Files(files), Trash(trash), SaveState(saveState), Errors(errors), Timer1(new QTimer(&window)) {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kAutosaveInterval);

@@ -4,7 +4,11 @@
 #include "book/book.h"
 #include "book/file_manager.h"
 #include "book/trash_book.h"
+#include "mainwin/autosave.h"
+#include "mainwin/error_boundary.h"
 #include "mainwin/memo_list_box.h"
+#include "mainwin/shutdown.h"
+#include "mainwin/startup.h"
 #include "mainwin/window_view_host.h"
 #include "view/colors.h"
 #include "view/view.h"
@@ -57,7 +61,8 @@ QVBoxLayout* NewColumn(QWidget* owner) {
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
-TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(const QString& dataHome, QWidget* parent)
+    : QMainWindow(parent), Errors(std::make_unique<TErrorBoundary>(*this, Prm)) {
   InitIconResources();
   QIcon programIcon;
   for (int size : {16, 32, 48, 64, 128, 256}) programIcon.addFile(QStringLiteral(":/icons/vopamemo-%1.png").arg(size));
@@ -65,6 +70,7 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   Dirs.ExeDir = dataHome;
   ViewHost = std::make_unique<TWindowViewHost>(*this);
+  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, *Errors);
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();
