@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QResizeEvent>
 #include <QWidget>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,38 @@ TEST_F(ErrorBoundaryTest, MessagesWaitUntilTheWindowShowsOrWhileHeldAndComeToget
   Errors.ShowPending();
   EXPECT_EQ(answers.Reports, QStringList{QStringLiteral("一\n\n二")});
   EXPECT_FALSE(Errors.HasPending());
+}
+
+// A window whose next resize fails, as a handler that met a full disk would.
+class TFailingResizeWindow : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  bool FailNext = false;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    if (std::exchange(FailNext, false)) throw EVopaError(QStringLiteral("サイズを変えられませんでした。"));
+    TForm1::resizeEvent(event);
+  }
+};
+
+TEST_F(WindowTest, AWindowEventHandlerThatFailsIsOneMessageAndTheWindowGoesOn) {
+  WriteBook(QStringLiteral("Books/Test.vopa"), {QStringLiteral("a")});
+  auto window = std::make_unique<TFailingResizeWindow>(Root());
+  TFailingResizeWindow& failing = *window;
+  Form = std::move(window);
+  Form->SetQuietShutdown(true);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  TBoxAnswers answers;
+  failing.FailNext = true;
+  QResizeEvent resize(QSize(420, 380), Form->size());
+  QApplication::sendEvent(Form.get(), &resize);
+  EXPECT_EQ(answers.Reports, QStringList{QStringLiteral("サイズを変えられませんでした。")});
+  QApplication::sendEvent(Form.get(), &resize);
+  Action("acNewMemo")->trigger();
+  EXPECT_EQ(Book().Count(), 2);
+  EXPECT_EQ(answers.Reports.size(), 1);
 }
 
 }  // namespace
