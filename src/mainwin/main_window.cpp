@@ -91,7 +91,10 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   ConnectMemoActions();
 }
 
-TForm1::~TForm1() { Shutdown(); }
+// Nothing may leave a destructor; what goes wrong still reaches standard error.
+TForm1::~TForm1() {
+  RunCommand([this] { Shutdown(); });
+}
 
 void TForm1::BuildFrame() {
   QPalette windowPalette = palette();
@@ -133,8 +136,9 @@ void TForm1::BuildFrame() {
   rightColumn->addWidget(Panel5);
   PaneSplitter->setStretchFactor(1, 1);
   frame->addWidget(PaneSplitter, 1);
-  connect(PaneSplitter, &QSplitter::splitterMoved, this, &TForm1::PanesResized);
-  connect(ListSplitter, &QSplitter::splitterMoved, this, &TForm1::PanesResized);
+  // Moved by their handles' mouse events, which are not the window's: through the boundary.
+  for (QSplitter* splitter : {PaneSplitter, ListSplitter})
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { RunCommand([this] { PanesResized(); }); });
 
   BottomBar = new QWidget(central);
   BottomBar->setObjectName(QStringLiteral("BottomBar"));
@@ -157,8 +161,9 @@ void TForm1::BuildMemoList() {
   QumColListBox1->SetOnData([this](int index) {
     return Current.Book() && index < Current.Book()->Count() ? MemoTitle(*Current.Book()->MemoAt(index)) : QString();
   });
-  connect(QumColListBox1, &TQumColListBox::IdxChange, this, &TForm1::QumColListBox1IdxChange);
-  connect(QumColListBox1, &TQumColListBox::Click, this, &TForm1::QumColListBox1Click);
+  connect(QumColListBox1, &TQumColListBox::IdxChange, this,
+          [this] { RunCommand([this] { QumColListBox1IdxChange(); }); });
+  connect(QumColListBox1, &TQumColListBox::Click, this, [this] { RunCommand([this] { QumColListBox1Click(); }); });
 }
 
 void TForm1::BuildToolBars() {
