@@ -3,6 +3,8 @@
 #include "app/qt_japanese.h"
 #include "app/signal_watcher.h"
 #include "app/single_instance.h"
+#include "book/file_manager.h"
+#include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "mainwin/main_window.h"
 #include "vopa_version.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -98,10 +101,16 @@ int main(int argc, char** argv) {
   try {
     exitCode = QApplication::exec();
   } catch (const std::exception& error) {
-    // The books are still saved; then the program ends with the message.
-    ReportFatal(ErrorText(error));
-    form->Shutdown();
-    return 1;
+    // Once an exception has unwound through Qt's loop, no window or Qt call is safe: the open
+    // books' memos that are not on disk go to rescue files, their own files stay as last saved,
+    // and the program ends with no window call; even returning would run the window's shut-down.
+    // The directory locks left behind count as stale at the next start, as after a kill.
+    std::fprintf(stderr, "vopamemo: %s\n", ErrorText(error).toUtf8().constData());
+    if (TQumFileManager* files = form->GetFileManager())
+      for (const QString& line : files->RescueAll({form->GetTrashBook()}, dataHome))
+        std::fprintf(stderr, "vopamemo: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
   }
   // A book that could neither be saved nor rescued must not end as a success.
   return form->HaveBooksBeenLost() ? 1 : exitCode;

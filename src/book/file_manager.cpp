@@ -1,6 +1,7 @@
 #include "book/file_manager.h"
 
 #include "book/book.h"
+#include "book/book_rescue.h"
 #include "book/vopa_error.h"
 
 #include <QFile>
@@ -86,6 +87,22 @@ void TQumFileManager::CloseAll(const TCloseFailure& onFailure, const std::vector
   for (const TBookSaver::TFailure& failure : Saver.WriteNow(AllBooks(others)))
     onFailure(*failure.Book, failure.Message);
   while (!Files.empty()) Files.pop_back();
+}
+
+QStringList TQumFileManager::RescueAll(const std::vector<TBook*>& others, const QString& fallbackDir) {
+  WaitForSaves();
+  QStringList lines;
+  for (TBook* book : AllBooks(others)) {
+    if (!HoldsMemosOffDisk(*book)) continue;
+    try {
+      lines.append(QStringLiteral("%1 のメモは %2 に書き出しました。")
+                       .arg(book->GetPath(), WriteRescueFile(*book, fallbackDir)));
+    } catch (const std::exception& error) {
+      // The last resort goes on to the next book, whatever stopped this one.
+      lines.append(ErrorText(error));
+    }
+  }
+  return lines;
 }
 
 bool TQumFileManager::ReadAt(TBook& book, const QString& path) {

@@ -46,6 +46,11 @@ class TQumFileManager {
   // gave memos to, then closes every book, last first; a save failure is handed to onFailure
   // instead of thrown.
   void CloseAll(const TCloseFailure& onFailure, const std::vector<TBook*>& others = {});
+  // The last resort when the program cannot go on: once the pass in flight is written, every
+  // open book and each of others that holds memos its file lacks goes to a rescue file (see
+  // WriteRescueFile); no book's own file is written. One line per book, where its memos went or
+  // why they could not go anywhere.
+  QStringList RescueAll(const std::vector<TBook*>& others, const QString& fallbackDir);
 
   // A book of kind TKind read from path; none when there is no file or it cannot be read at all.
   template <class TKind>

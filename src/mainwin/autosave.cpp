@@ -1,7 +1,7 @@
-#include "mainwin/main_window.h"
+#include "mainwin/autosave.h"
 
 #include "book/file_manager.h"
-#include "book/trash_book.h"
+#include "mainwin/error_boundary.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -9,36 +9,59 @@
 
 namespace {
 
+constexpr int kAutosaveInterval = 10000;
 constexpr int kRecoveryNoteMs = 60000;
 
 }  // namespace
 
-void TForm1::Timer1Timer() {
+TAutosave::TAutosave(QWidget& window, TQumFileManager& files, TBook& trash, QLabel& saveState, TErrorBoundary& errors)
+    : Files(files), Trash(trash), SaveState(saveState), Errors(errors), Timer1(new QTimer(&window)) {
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(kAutosaveInterval);
+  QObject::connect(Timer1, &QTimer::timeout, Timer1, [this] { Timer1Timer(); });
+  // Queued: a failure box never opens inside whatever waited for the pass.
+  QObject::connect(
+      &Files.Saver, &TBookSaver::Finished, Timer1,
+      [this](const QStringList& failures) { Errors.Run([&] { OpenBooksSaved(failures); }); }, Qt::QueuedConnection);
+}
+
+void TAutosave::Start() {
+  Timer1->start();
+  Timer1Timer();
+}
+
+void TAutosave::Timer1Timer() {
   if (IdleArmed) return;
   IdleArmed = true;
   // A zero timer runs once the event queue has run empty: the next idle moment.
-  QTimer::singleShot(0, this, &TForm1::ApplicationEvents1Idle);
+  QTimer::singleShot(0, Timer1, [this] { Errors.Run([this] { ApplicationEvents1Idle(); }); });
 }
 
-void TForm1::ApplicationEvents1Idle() {
+void TAutosave::ApplicationEvents1Idle() {
   IdleArmed = false;
   // A pass armed just before the shut-down finds the books saved and freed.
-  if (ShutDownDone) return;
+  if (Stopped) return;
   SaveOpenBooks();
 }
 
-void TForm1::SaveOpenBooks() {
-  if (!FileManager->StartSavingAll({TrashBook.get()})) SaveAgain = true;
+void TAutosave::SaveOpenBooks() {
+  if (!Files.StartSavingAll({&Trash})) SaveAgain = true;
 }
 
-void TForm1::OpenBooksSaved(const QStringList& failures) {
+void TAutosave::Stop() {
+  Stopped = true;
+  Timer1->stop();
+  Files.WaitForSaves();
+}
+
+void TAutosave::OpenBooksSaved(const QStringList& failures) {
   // The shut-down waited for the last pass and saves or rescues what it left modified.
-  if (ShutDownDone) return;
+  if (Stopped) return;
   ReportSaveFailures(failures);
   if (std::exchange(SaveAgain, false)) SaveOpenBooks();
 }
 
-void TForm1::ReportSaveFailures(const QStringList& failures) {
+void TAutosave::ReportSaveFailures(const QStringList& failures) {
   // Each failing book and error is told once; the autosave goes on trying quietly every
   // tick, the bottom bar shows that saving fails, and the pass that saves again says so.
   QStringList fresh;
@@ -47,14 +70,14 @@ void TForm1::ReportSaveFailures(const QStringList& failures) {
   const bool recovered = failures.isEmpty() && !SaveFailures.isEmpty();
   SaveFailures = failures;
   if (!failures.isEmpty()) {
-    SaveState->setText(QStringLiteral("保存できません。再試行しています…"));
+    SaveState.setText(QStringLiteral("保存できません。再試行しています…"));
   } else if (recovered) {
     const QString note = QStringLiteral("保存できるようになりました。");
-    SaveState->setText(note);
+    SaveState.setText(note);
     // Long enough to be seen after the failure box; a later failure replaces it at once.
-    QTimer::singleShot(kRecoveryNoteMs, SaveState, [label = SaveState, note] {
+    QTimer::singleShot(kRecoveryNoteMs, &SaveState, [label = &SaveState, note] {
       if (label->text() == note) label->clear();
     });
   }
-  if (!fresh.isEmpty()) ReportError(fresh.join(QStringLiteral("\n\n")));
+  if (!fresh.isEmpty()) Errors.Report(fresh.join(QStringLiteral("\n\n")));
 }

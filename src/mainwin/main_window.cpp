@@ -5,8 +5,12 @@
 #include "book/file_manager.h"
 #include "book/trash_book.h"
 #include "folders/file_box.h"
+#include "mainwin/autosave.h"
+#include "mainwin/error_boundary.h"
 #include "mainwin/memo_list_box.h"
 #include "mainwin/settings_command.h"
+#include "mainwin/shutdown.h"
+#include "mainwin/startup.h"
 #include "mainwin/text_transfer.h"
 #include "mainwin/window_modes.h"
 #include "mainwin/window_view_host.h"
@@ -61,7 +65,8 @@ QVBoxLayout* NewColumn(QWidget* owner) {
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
-TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(const QString& dataHome, QWidget* parent)
+    : QMainWindow(parent), Errors(std::make_unique<TErrorBoundary>(*this, Prm)) {
   InitIconResources();
   QIcon programIcon;
   for (int size : {16, 32, 48, 64, 128, 256}) programIcon.addFile(QStringLiteral(":/icons/vopamemo-%1.png").arg(size));
@@ -69,6 +74,7 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   Dirs.ExeDir = dataHome;
   ViewHost = std::make_unique<TWindowViewHost>(*this);
+  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, *Errors);
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();
@@ -91,7 +97,10 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   ConnectMemoActions();
 }
 
-TForm1::~TForm1() { Shutdown(); }
+// Nothing may leave a destructor; what goes wrong still reaches standard error.
+TForm1::~TForm1() {
+  RunCommand([this] { Shutdown(); });
+}
 
 void TForm1::BuildTextAndSettings() {
   const auto run = [this](const std::function<void()>& command) { RunCommand(command); };
@@ -172,8 +181,9 @@ void TForm1::BuildFrame() {
   rightColumn->addWidget(Panel5);
   PaneSplitter->setStretchFactor(1, 1);
   frame->addWidget(PaneSplitter, 1);
-  connect(PaneSplitter, &QSplitter::splitterMoved, this, &TForm1::PanesResized);
-  connect(ListSplitter, &QSplitter::splitterMoved, this, &TForm1::PanesResized);
+  // Moved by their handles' mouse events, which are not the window's: through the boundary.
+  for (QSplitter* splitter : {PaneSplitter, ListSplitter})
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { RunCommand([this] { PanesResized(); }); });
 
   BottomBar = new QWidget(central);
   BottomBar->setObjectName(QStringLiteral("BottomBar"));
@@ -196,8 +206,9 @@ void TForm1::BuildMemoList() {
   QumColListBox1->SetOnData([this](int index) {
     return Current.Book() && index < Current.Book()->Count() ? MemoTitle(*Current.Book()->MemoAt(index)) : QString();
   });
-  connect(QumColListBox1, &TQumColListBox::IdxChange, this, &TForm1::QumColListBox1IdxChange);
-  connect(QumColListBox1, &TQumColListBox::Click, this, &TForm1::QumColListBox1Click);
+  connect(QumColListBox1, &TQumColListBox::IdxChange, this,
+          [this] { RunCommand([this] { QumColListBox1IdxChange(); }); });
+  connect(QumColListBox1, &TQumColListBox::Click, this, [this] { RunCommand([this] { QumColListBox1Click(); }); });
 }
 
 void TForm1::BuildToolBars() {

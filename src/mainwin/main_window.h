@@ -17,9 +17,12 @@
 class QLabel;
 class QMenu;
 class QSplitter;
-class QTimer;
 class QWheelEvent;
+class TAutosave;
+class TErrorBoundary;
 class TQumColListBox;
+class TShutdown;
+class TStartup;
 class TBook;
 class TIniFile;
 class TOptionList;
@@ -52,9 +55,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The orderly shut-down; runs once, whatever asks for it first.
   void Shutdown();
   // Set before a shut-down asked for by a signal: nothing may wait for the user then.
-  void SetQuietShutdown(bool quiet) { QuietShutdown = quiet; }
+  void SetQuietShutdown(bool quiet);
   // True when the shut-down could neither save nor rescue a book.
-  bool HaveBooksBeenLost() const { return BooksLost; }
+  bool HaveBooksBeenLost() const;
 
   // Text in and out (TTextTransfer).
   void OpenBook(const QString& path);
@@ -130,6 +133,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void Timer1Timer();
 
  protected:
+  // Every event handler of the window runs inside the error boundary.
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -158,30 +163,19 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The list font and item sizes to the memo list and the folder tree.
   void ApplyListLook();
   void SaveSettings();
-  void OpenTrashBook();
-  TBook* OpenStartupBook();
   // The first book of the tree (unless it is the one that just failed), else a new "Book1.vopa".
   TBook* OpenFirstOrNewBook(const QString& failed = QString());
   TBook* OpenReadableBook(const QString& path);
   TBook* TryOpenBook(const QString& path);
-  // Tells the user once that a book was read from a damaged file.
-  void ReportLoadNote(TBook& book);
-  void ApplicationEvents1Idle();
-  // A save pass ended: its failures are told, and a pass asked for meanwhile starts.
-  void OpenBooksSaved(const QStringList& failures);
-  // Shows the save failures of one autosave pass (none when it saved everything).
-  void ReportSaveFailures(const QStringList& failures);
   void ConnectMemoActions();
   void ConnectBookSteps();
   void WheelToCommand(QWheelEvent* event);
   void ShowCurrentInPile();
-  void CloseBooksRescuing();
   void ReportError(const QString& message);
   // The action runs command through RunCommand.
   void ConnectCommand(QAction* action, std::function<void()> command);
-  void ShowPendingErrors();
-  void ShowErrorBox(const QString& message);
-  QString RescueReport(TBook& book, const QString& error);
+  // The shut-down's steps in the window.
+  void BuildShutdown();
   TWindowBounds CurrentBounds() const;
   // Once the window is first laid out: the stored books pane height, the current book in sight.
   void ApplyFirstLayout();
@@ -221,6 +215,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   void BuildTextAndSettings();
 
   TVopaPrm Prm;
+  std::unique_ptr<TErrorBoundary> Errors;
   THeaderColors Headers;
   TAppDirs Dirs;
   TDataDirClaim DataDirs;
@@ -235,8 +230,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   TMainActions Actions;
   QMenu* PopupMemo = nullptr;
   TTrashPanel* TrashPanel = nullptr;
-  bool QuietShutdown = false;
-  bool BooksLost = false;
+  std::unique_ptr<TStartup> Startup;
+  std::unique_ptr<TAutosave> Autosave;
+  std::unique_ptr<TShutdown> Closing;
   QWidget* ListPane = nullptr;
   QSplitter* PaneSplitter = nullptr;
   QSplitter* ListSplitter = nullptr;
@@ -261,7 +257,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TSettingsCommand> SettingsCommand;
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
-  QTimer* Timer1 = nullptr;
   QList<QKeySequence> RoutedKeys;
   QPointer<QWidget> FocusBeforeMenu;
   int WheelRest = 0;
@@ -270,14 +265,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   int UpdateLock = 0;
   bool ListChanged = false;
   bool CurrentChanged = false;
-  bool IdleArmed = false;
-  // A save was asked for while a pass was still writing.
-  bool SaveAgain = false;
-  bool ShowingError = false;
-  bool ShutDownDone = false;
-  QStringList PendingErrors;
-  // The failures of the last autosave pass, each already told to the user.
-  QStringList SaveFailures;
   QLabel* SaveState = nullptr;
 };
 

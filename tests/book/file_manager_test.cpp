@@ -163,3 +163,26 @@ TEST_F(FileManagerTest, RenameKeepsDirAndExtensionAndRefusesExistingTargets) {
 }
 
 }  // namespace
+
+TEST_F(FileManagerTest, RescueAllWritesWhatTheFilesLackToRescueFilesAndLeavesTheFilesAsTheyWere) {
+  auto [kept, changed] = CreatedAndReopened("kept.vopa", "changed.vopa");
+  changed->AddMemo(QStringLiteral("typed since the last save"), 0);
+  const QByteArray changedOnDisk = ReadBytes(PathOf("changed.vopa"));
+  TProbeBook unwritable;
+  unwritable.SetPath(PathOf("gone.vopa"));
+  unwritable.AddMemo(QStringLiteral("nowhere to go"), 0);
+  unwritable.Fail = true;
+
+  const QStringList lines = Manager.RescueAll({&unwritable}, PathOf("fallback/"));
+
+  const QStringList rescued = QDir(Dir.path()).entryList({QStringLiteral("changed (rescued *).vopa")});
+  ASSERT_EQ(rescued.size(), 1);
+  EXPECT_TRUE(ReadBytes(PathOf(rescued.front())).contains("typed since the last save"));
+  EXPECT_EQ(ReadBytes(PathOf("changed.vopa")), changedOnDisk);
+  EXPECT_EQ(changed->GetPath(), PathOf("changed.vopa"));
+  EXPECT_EQ(kept->Saves, 0) << "its memos are all on disk";
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains(PathOf(rescued.front()))) << qPrintable(lines[0]);
+  EXPECT_TRUE(lines[1].contains(PathOf("gone.vopa"))) << qPrintable(lines[1]);
+  EXPECT_FALSE(QFileInfo::exists(PathOf("gone.vopa")));
+}
