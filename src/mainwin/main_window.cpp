@@ -4,9 +4,11 @@
 #include "book/book.h"
 #include "book/file_manager.h"
 #include "book/trash_book.h"
+#include "mainwin/book_commands.h"
+#include "mainwin/books_pane.h"
 #include "mainwin/memo_list_box.h"
+#include "mainwin/trash_screen.h"
 #include "mainwin/window_view_host.h"
-#include "view/colors.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -68,19 +70,17 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();
-  BuildBooksPane();
   BuildMemoList();
   BuildToolBars();
   BuildMenus();
-  BuildBookMenus();
+  BuildBooksPane();
   BuildViewButtons();
   BuildWindowModes();
   ConnectTextTransfer();
   ConnectDirectCommands();
-  ConnectBookSteps();
-  ConnectBookCommands();
   qApp->installEventFilter(this);
   FormCreate();
+  ConnectBookCommands();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   ConnectMemoActions();
 }
@@ -186,12 +186,6 @@ void TForm1::QumColListBox1IdxChange() {
 
 void TForm1::QumColListBox1Click() {
   if (CurrentView) CurrentView->SetPaperFocus(true);
-}
-
-void TForm1::ColorBookTitleBar(TColor color) {
-  QPalette barPalette = Panel5->palette();
-  barPalette.setColor(QPalette::Window, ToQColor(color, barPalette));
-  Panel5->setPalette(barPalette);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

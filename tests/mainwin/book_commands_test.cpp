@@ -1,3 +1,4 @@
+#include "mainwin/book_commands.h"
 #include "book/code_page.h"
 #include "book/file_manager.h"
 #include "folders/file_box.h"
@@ -433,7 +434,7 @@ TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
   ASSERT_TRUE(QFile::link(QStringLiteral("."), Books() + "loop"));
   const QStringList trash = Texts(Trash());
   TBoxAnswers answers;
-  Form->DeleteFolder(Books() + "loop/");
+  Form->GetBookCommands().DeleteFolder(Books() + "loop/");
   EXPECT_EQ(answers.Reports, QStringList());
   EXPECT_FALSE(QFileInfo(Books() + "loop").isSymLink());
   EXPECT_EQ(Entries(), (QStringList{"Folder", "Test.vopa"}));
