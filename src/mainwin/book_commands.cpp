@@ -1,21 +1,22 @@
-#include "mainwin/main_window.h"
+#include "mainwin/book_commands.h"
 
 #include "app/app_dirs.h"
+#include "app/vopa_prm.h"
 #include "book/book.h"
 #include "book/book_format.h"
+#include "book/current_book.h"
 #include "book/file_manager.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "book/write_access.h"
 #include "folders/file_box.h"
 #include "folders/folder_paths.h"
-#include "view/view.h"
+#include "mainwin/books_pane.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -56,155 +57,147 @@ QStringList FolderContentsToChange(const QString& folder) {
 
 }  // namespace
 
-void TForm1::ConnectBookCommands() {
-  ConnectCommand(Actions.acNewBook, [this] { NewBookIn(FileBox->CurrentFolderPath()); });
-  ConnectCommand(Actions.acChangeBookName, [this] { acChangeBookNameExecute(); });
-  ConnectCommand(Actions.acDeleteBook, [this] { DeleteBook(Current.Book()); });
-}
+TBookCommands::TBookCommands(QWidget& window, TCurrentBook& current, TQumFileManager& files, TTrashBook& trash,
+                             TVopaPrm& prm, const TAppDirs& dirs, TBooksPane& pane, QAction& changeBookName,
+                             TBookCommandsWindow services)
+    : Window(window),
+      Current(current),
+      Files(files),
+      Trash(trash),
+      Prm(prm),
+      Dirs(dirs),
+      Pane(pane),
+      ChangeBookName(changeBookName),
+      Services(std::move(services)) {}
 
-void TForm1::OnMoveCurMemoTo(const QString& path) { MoveCurrentMemoTo(TryOpenBook(path)); }
-
-QString TForm1::PopupFolder() const {
-  const TVopaNode* node = FileBox->PopupNode();
-  return node->IsFolder() ? FileBox->PopupPath() : PathOf(node->Parent);
-}
-
-void TForm1::NewBookIn(const QString& folder) {
+void TBookCommands::NewBookIn(const QString& folder) {
   const QString path = UniquePath(folder + QStringLiteral("NewBook") + kBookExtension);
-  TBook* book = nullptr;
-  try {
-    book = FileManager->NewFile(path);
-  } catch (const EVopaError& error) {
-    ReportError(error.Message);
-    return;
-  }
-  FileBox->AddPath(path, false);
-  SetCurrentBook(book);
-  Actions.acChangeBookName->trigger();
+  TBook* book = Files.NewFile(path);
+  Pane.FileBox().AddPath(path, false);
+  Services.SetCurrentBook(book);
+  ChangeBookName.trigger();
 }
 
-void TForm1::NewFolderIn(const QString& folder) {
+void TBookCommands::NewFolderIn(const QString& folder) {
   const QString path = UniquePath(folder + QStringLiteral("新規フォルダ")) + u'/';
   if (!QDir().mkdir(path)) {
-    ReportError(QStringLiteral("フォルダ %1 を作れませんでした。").arg(QDir::toNativeSeparators(path)));
+    Services.Report(QStringLiteral("フォルダ %1 を作れませんでした。").arg(QDir::toNativeSeparators(path)));
     return;
   }
-  FileBox->AddPath(path, true);
-  FileBox->Locate(path);
+  Pane.FileBox().AddPath(path, true);
+  Pane.FileBox().Locate(path);
   RenameFolder(path);
 }
 
-void TForm1::N20Click() {
-  const QString path = FileBox->PopupPath();
+void TBookCommands::RenameChosenEntry() {
+  const TVopaFileBox& tree = Pane.FileBox();
+  const QString path = tree.PopupPath();
   if (path == Dirs.BookDir)
-    Actions.acChangeBookName->trigger();
-  else if (FileBox->PopupNode()->IsFolder())
+    ChangeBookName.trigger();
+  else if (tree.PopupNode()->IsFolder())
     RenameFolder(path);
   else
-    RenameBook(TryOpenBook(path));
+    RenameBook(Services.OpenBook(path));
 }
 
-void TForm1::acChangeBookNameExecute() {
-  if (Current.Book() && FileManager->FindFile(Current.Book()->GetPath()) == Current.Book()) RenameBook(Current.Book());
+void TBookCommands::RenameCurrentBook() {
+  if (Current.Book() && Files.FindFile(Current.Book()->GetPath()) == Current.Book()) RenameBook(Current.Book());
 }
 
-void TForm1::RenameFolder(const QString& path) {
+void TBookCommands::RenameFolder(const QString& path) {
   if (path == Dirs.BookDir) return;
-  FileBox->SetHotPath(path, true);
+  TVopaFileBox& tree = Pane.FileBox();
+  tree.SetHotPath(path, true);
   const auto [parent, name] = SplitPath(path);
   const QString answer =
-      AskName(this, QStringLiteral("フォルダ名変更"), QStringLiteral("新しいフォルダ名を入力してください。"), name);
-  FileBox->SetHotPath(path, false);
+      AskName(&Window, QStringLiteral("フォルダ名変更"), QStringLiteral("新しいフォルダ名を入力してください。"), name);
+  tree.SetHotPath(path, false);
   if (HasLineBreak(answer)) {
-    ReportError(kLineBreakRefused);
+    Services.Report(kLineBreakRefused);
     return;
   }
   // A name that would put the folder elsewhere is refused like a name that is taken.
   if (answer.isEmpty() || answer == name || !IsPlainEntryName(answer)) return;
   QString renamed = parent + answer + u'/';
-  FileManager->WaitForSaves();
+  Files.WaitForSaves();
   if (!NormalizeDir(renamed, false) || !MoveEntry(path, renamed)) return;
-  FileBox->RenamePath(path, renamed);
-  FolderEntryMoved(path, renamed);
-  if (Current.Book()) ShowBookInFolders(Current.Book());
+  tree.RenamePath(path, renamed);
+  EntryMoved(path, renamed);
+  if (Current.Book()) Pane.ShowBook(*Current.Book());
 }
 
-void TForm1::RenameBook(TBook* book) {
+void TBookCommands::RenameBook(TBook* book) {
   // The trash keeps its own file.
-  if (!book || book == TrashBook.get()) return;
+  if (!book || book == &Trash) return;
+  TVopaFileBox& tree = Pane.FileBox();
   const QString old = book->GetPath();
   const QString title = book->GetTitle();
-  FileBox->SetHotPath(old, true);
+  tree.SetHotPath(old, true);
   const QString answer =
-      AskName(this, QStringLiteral("ブックタイトル"), QStringLiteral("ブックのタイトルを入力してください。"), title);
-  FileBox->SetHotPath(old, false);
+      AskName(&Window, QStringLiteral("ブックタイトル"), QStringLiteral("ブックのタイトルを入力してください。"), title);
+  tree.SetHotPath(old, false);
   if (HasLineBreak(answer)) {
-    ReportError(kLineBreakRefused);
+    Services.Report(kLineBreakRefused);
     return;
   }
   if (answer.isEmpty() || answer == title || !IsPlainEntryName(answer)) return;
-  FileManager->WaitForSaves();
+  Files.WaitForSaves();
   if (!book->Rename(answer)) return;
-  FileBox->RenamePath(old, book->GetPath());
-  FolderEntryMoved(old, book->GetPath());
+  tree.RenamePath(old, book->GetPath());
+  EntryMoved(old, book->GetPath());
 }
 
-void TForm1::PopupBook2Popup() {
-  const bool onRow = FileBox->PopupPath() != Dirs.BookDir;
-  const bool folder = FileBox->PopupNode()->IsFolder();
-  N22->setEnabled(onRow && folder);
-  N26->setEnabled(onRow && !folder);
-}
-
-void TForm1::N22Click() {
-  const QString path = FileBox->PopupPath();
+void TBookCommands::DeleteChosenEntry() {
+  const TVopaFileBox& tree = Pane.FileBox();
+  const QString path = tree.PopupPath();
   if (path == Dirs.BookDir) return;
-  if (FileBox->PopupNode()->IsFolder())
+  if (tree.PopupNode()->IsFolder())
     DeleteFolder(path);
   else
-    DeleteBook(TryOpenBook(path));
+    DeleteBook(Services.OpenBook(path));
 }
 
-TBook* TForm1::BookOutside(const QString& skip) {
-  for (const auto& file : FileManager->Files)
+TBook* TBookCommands::BookOutside(const QString& skip) {
+  for (const auto& file : Files.Files)
     if (!file->GetPath().startsWith(skip)) return file.get();
   const QString first = FindFirstBook(Dirs.BookDir, skip);
-  return first.isEmpty() ? nullptr : TryOpenBook(first);
+  return first.isEmpty() ? nullptr : Services.OpenBook(first);
 }
 
-bool TForm1::DeleteBook(TBook* book) {
-  if (!book || book == TrashBook.get()) return false;
-  if (const QString refusal = ChangeRefusal({book->GetPath(), TrashBook->GetPath()}); !refusal.isEmpty()) {
-    ReportError(QStringLiteral("ブック %1 は削除しませんでした。\n%2").arg(book->GetTitle(), refusal));
+bool TBookCommands::DeleteBook(TBook* book) {
+  if (!book || book == &Trash) return false;
+  if (const QString refusal = ChangeRefusal({book->GetPath(), Trash.GetPath()}); !refusal.isEmpty()) {
+    Services.Report(QStringLiteral("ブック %1 は削除しませんでした。\n%2").arg(book->GetTitle(), refusal));
     return false;
   }
   if (book == Current.Book()) {
     TBook* other = BookOutside(book->GetPath());
     if (!other || other == book) return false;
-    SetCurrentBook(other);
+    Services.SetCurrentBook(other);
   }
-  {
-    // From the last memo to the first, each to the top: they end on top of the trash in their order.
-    TUpdateGuard update(*this);
-    const bool trashShown = Current.Book() == TrashBook.get();
+  // From the last memo to the first, each to the top: they end on top of the trash in their order.
+  Services.Batch([this, book] {
+    const bool trashShown = Current.Book() == &Trash;
     for (int index = book->Count() - 1; index >= 0; --index) {
       std::unique_ptr<TSMemo> memo = book->TakeMemo(index);
       if (trashShown)
         Current.AcceptMemo(std::move(memo), 0, *book);
       else
-        TrashBook->AcceptMemo(std::move(memo), 0, *book);
+        Trash.AcceptMemo(std::move(memo), 0, *book);
     }
-  }
-  FileBox->RemovePath(book->GetPath());
+  });
+  Pane.FileBox().RemovePath(book->GetPath());
+  // The memos are in the trash already: a file left behind is told, and the book counts as
+  // deleted, so that a folder being deleted goes on with its other books.
   try {
-    FileManager->RemoveFile(book);
+    Files.RemoveFile(book);
   } catch (const EVopaError& error) {
-    ReportError(error.Message);
+    Services.Report(error.Message);
   }
   return true;
 }
 
-bool TForm1::DeleteBooksUnder(const QString& folder, QString& failure) {
+bool TBookCommands::DeleteBooksUnder(const QString& folder, QString& failure) {
   // Hidden books too: their memos must reach the trash before the folder goes. Linked folders
   // and books are only links here; removing the folder leaves what they point to alone.
   QDirIterator listing(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -216,8 +209,9 @@ bool TForm1::DeleteBooksUnder(const QString& folder, QString& failure) {
       if (!DeleteBooksUnder(folder + entry.fileName() + u'/', failure)) return false;
     } else if (IsBookFile(entry.fileName())) {
       TBook* book = nullptr;
+      // Why the book could not be opened goes into the message that keeps the folder.
       try {
-        book = FileManager->OpenFile(entry.filePath());
+        book = Files.OpenFile(entry.filePath());
       } catch (const EVopaError& error) {
         failure = error.Message;
       }
@@ -232,51 +226,96 @@ bool TForm1::DeleteBooksUnder(const QString& folder, QString& failure) {
   return true;
 }
 
-void TForm1::DeleteFolder(const QString& path) {
-  FileBox->SetHotPath(path, true);
-  const auto unmark = qScopeGuard([this, &path] { FileBox->SetHotPath(path, false); });
+void TBookCommands::DeleteFolder(const QString& path) {
+  TVopaFileBox& tree = Pane.FileBox();
+  tree.SetHotPath(path, true);
+  const auto unmark = qScopeGuard([&tree, &path] { tree.SetHotPath(path, false); });
   if (!path.startsWith(Dirs.BookDir) || path == Dirs.BookDir) return;
   QMessageBox ask(QMessageBox::Warning, QStringLiteral("フォルダの削除"),
-                  QStringLiteral("フォルダとその中身を削除しますか？"), QMessageBox::Ok | QMessageBox::Cancel, this);
+                  QStringLiteral("フォルダとその中身を削除しますか？"), QMessageBox::Ok | QMessageBox::Cancel, &Window);
   ask.setDefaultButton(QMessageBox::Cancel);
   if (ask.exec() != QMessageBox::Ok) return;
   // Checked before the first memo moves: a folder that stays must keep its books whole.
-  const QStringList changed = FolderContentsToChange(path) << TrashBook->GetPath();
+  const QStringList changed = FolderContentsToChange(path) << Trash.GetPath();
   if (const QString refusal = ChangeRefusal(changed); !refusal.isEmpty()) {
-    ReportError(QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), refusal));
+    Services.Report(
+        QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), refusal));
     return;
   }
   if (Current.Book() && Current.Book()->GetPath().startsWith(path)) {
     TBook* other = BookOutside(path);
     if (!other) return;
-    SetCurrentBook(other);
+    Services.SetCurrentBook(other);
   }
   // Folded first, so the books inside leave no rows to take away one by one.
-  FileBox->CloseRow(FileBox->IndexOfPath(path));
+  tree.CloseRow(tree.IndexOfPath(path));
   // A folder that is a link goes as a link: what it leads to, books and all, is no part of the
   // tree to delete (a link to "." would take the whole tree along).
   const bool link = QFileInfo(path.chopped(1)).isSymLink();
   QString failure;
   if (!link && !DeleteBooksUnder(path, failure)) {
-    ReportError(QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), failure));
+    Services.Report(
+        QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), failure));
     return;
   }
-  if (!CloseBooksUnder(path)) return;
-  FileBox->RemovePath(path);
+  CloseBooksUnder(path);
+  tree.RemovePath(path);
   if (!(link ? QFile::remove(path.chopped(1)) : QDir(path).removeRecursively()))
-    ReportError(QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(QDir::toNativeSeparators(path)));
+    Services.Report(QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(QDir::toNativeSeparators(path)));
 }
 
-bool TForm1::CloseBooksUnder(const QString& folder) {
+void TBookCommands::CloseBooksUnder(const QString& folder) {
   // Books still open here were reached through a link: their files stay, saved first.
   std::vector<TBook*> inside;
-  for (const auto& file : FileManager->Files)
+  for (const auto& file : Files.Files)
     if (file->GetPath().startsWith(folder)) inside.push_back(file.get());
-  try {
-    for (TBook* book : inside) FileManager->CloseFile(book);
-  } catch (const EVopaError& error) {
-    ReportError(error.Message);
-    return false;
+  for (TBook* book : inside) Files.CloseFile(book);
+}
+
+// Open books follow, so their next save writes to the new place and never brings the old file
+// back; a remembered book is the same book under its new name.
+void TBookCommands::EntryMoved(const QString& oldPath, const QString& newPath) {
+  Files.ReplacePath(oldPath, newPath);
+  for (QString* remembered : {&Prm.StartupBook, &Prm.LastBook, &Prm.DropTextBook})
+    *remembered = FollowMove(*remembered, oldPath, newPath);
+  if (!Current.Book()) return;
+  Pane.FollowCurrentBook();
+  Services.ShowBookTitle();
+}
+
+// Steps through the open books without changing their order. The trash is not among
+// them: from it the next book is the first open book and the previous one the last. With no
+// book open (the trash was current at the last shut-down) both lead back to the book used
+// before it, else the first book of the tree, else a new one, so the trash never holds the user.
+void TBookCommands::StepBook(int step) {
+  if (Files.Files.empty() && Current.Book() == &Trash) {
+    TBook* back = Services.OpenBook(Prm.LastBook);
+    Services.SetCurrentBook(back && back != &Trash ? back : Services.OpenFirstOrNewBook());
+    return;
   }
-  return true;
+  const auto& files = Files.Files;
+  if (files.empty()) return;
+  const int count = int(files.size());
+  int index = -1;
+  for (int i = 0; i < count; ++i)
+    if (files[size_t(i)].get() == Current.Book()) index = i;
+  int target;
+  if (step < 0)
+    target = index <= 0 ? count - 1 : index - 1;
+  else
+    target = index < count - 1 ? index + 1 : 0;
+  Services.SetCurrentBook(files[size_t(target)].get());
+}
+
+void TBookCommands::EmptyTrash() {
+  // The panel is shown only with the trash, but never empty another book by mistake.
+  if (!Current.Book() || Current.Book() != &Trash || Current.Book()->Count() == 0) return;
+  // Nothing comes back from here: ask first, with No for a hasty Enter.
+  const QString question = QStringLiteral("ごみ箱の %1 件のメモを完全に削除しますか？").arg(Current.Book()->Count());
+  if (QMessageBox::question(&Window, Prm.WindowCaption, question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) != QMessageBox::Yes)
+    return;
+  Services.Batch([this] {
+    for (int index = Current.Book()->Count() - 1; index >= 0; --index) Current.RemoveMemo(index);
+  });
 }

@@ -6,15 +6,17 @@
 #include "book/trash_book.h"
 #include "folders/file_box.h"
 #include "mainwin/autosave.h"
+#include "mainwin/book_commands.h"
+#include "mainwin/books_pane.h"
 #include "mainwin/error_boundary.h"
 #include "mainwin/memo_list_box.h"
 #include "mainwin/settings_command.h"
 #include "mainwin/shutdown.h"
 #include "mainwin/startup.h"
 #include "mainwin/text_transfer.h"
+#include "mainwin/trash_screen.h"
 #include "mainwin/window_modes.h"
 #include "mainwin/window_view_host.h"
-#include "view/colors.h"
 #include "view/view.h"
 
 #include <QApplication>
@@ -78,21 +80,19 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();
-  BuildBooksPane();
   BuildMemoList();
   BuildToolBars();
   BuildMenus();
-  BuildBookMenus();
+  BuildBooksPane();
   BuildViewButtons();
   WindowModes = std::make_unique<TWindowModes>(
       *this, Prm, Actions, TWindowPanes{ListPane, PaneSplitter, Panel2, Panel5, BottomBar},
       [this](const std::function<void()>& command) { RunCommand(command); }, [this] { PanesResized(); });
   ConnectDirectCommands();
-  ConnectBookSteps();
-  ConnectBookCommands();
   qApp->installEventFilter(this);
   FormCreate();
   BuildTextAndSettings();
+  ConnectBookCommands();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   ConnectMemoActions();
 }
@@ -242,12 +242,6 @@ void TForm1::QumColListBox1IdxChange() {
 
 void TForm1::QumColListBox1Click() {
   if (CurrentView) CurrentView->SetPaperFocus(true);
-}
-
-void TForm1::ColorBookTitleBar(TColor color) {
-  QPalette barPalette = Panel5->palette();
-  barPalette.setColor(QPalette::Window, ToQColor(color, barPalette));
-  Panel5->setPalette(barPalette);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -32,8 +32,10 @@ class TTrashBook;
 class TView;
 class TViewHost;
 class TTrashPanel;
+class TTrashScreen;
+class TBookCommands;
+class TBooksPane;
 class TVopaFileBox;
-class TVopaFileMenu;
 class TSettingsCommand;
 class TTextTransfer;
 class TWindowModes;
@@ -77,8 +79,9 @@ class TForm1 : public QMainWindow, private TBookHost {
   TView* GetCurrentView() const { return CurrentView; }
   const TMainActions& GetActions() const { return Actions; }
   QMenu* GetPopupMemo() const { return PopupMemo; }
-  TTrashPanel* GetTrashPanel() const { return TrashPanel; }
+  TTrashPanel* GetTrashPanel() const;
   TWindowModes& GetWindowModes() const { return *WindowModes; }
+  TBookCommands& GetBookCommands() const { return *BookCommands; }
 
   // The current book and memo; every change of them and of the book's memo list goes through it.
   TCurrentBook& GetCurrent() { return Current; }
@@ -93,8 +96,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // Memo commands.
   void DoMemoCommand(TMemoCommand code);
   void UpdateActions();
-  // The previous (step < 0) or next open book.
-  void StepBook(int step);
   // Titles follow the memo texts; the list repaints the rows in sight.
   void RepaintMemoList();
   bool ShiftHeld() const;
@@ -110,23 +111,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The settings dialog (TSettingsCommand).
   void acShowOptionExecute();
   void ApplySettings(const TVopaPrm& prm);
-
-  // Deletes every memo of the trash for good; only while the trash is shown.
-  void EmptyTrash();
-
-  // Books and folders (book_commands.cpp): each changes the disk first, then tells the open
-  // books and the folder tree.
-  void NewBookIn(const QString& folder);
-  void NewFolderIn(const QString& folder);
-  void RenameFolder(const QString& path);
-  void RenameBook(TBook* book);
-  // Moves the book's memos to the top of the trash and deletes its file; false for the only book.
-  bool DeleteBook(TBook* book);
-  void DeleteFolder(const QString& path);
-  void OnMoveCurMemoTo(const QString& path);
-  // Gives the books pane the height its tree needs, within half the list pane.
-  void FitBooksPanel();
-  TVopaFileBox* FileBox = nullptr;
 
  public slots:
   // Each tick arms one autosave pass at the next idle moment.
@@ -146,8 +130,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // TBookHost: the trash shows its options panel and the extra colour in the title bar.
   void BookEntered(TBookKind kind) override;
   void BookLeft(TBookKind kind) override;
-  void ColorBookTitleBar(TColor color);
-  void SetTrashPanelVisible(bool visible);
   void UpdateState(TUpdateKind kind);
   void ConnectCurrentBook();
   void BuildFrame();
@@ -168,7 +150,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   TBook* OpenReadableBook(const QString& path);
   TBook* TryOpenBook(const QString& path);
   void ConnectMemoActions();
-  void ConnectBookSteps();
   void WheelToCommand(QWheelEvent* event);
   void ShowCurrentInPile();
   void ReportError(const QString& message);
@@ -188,28 +169,17 @@ class TForm1 : public QMainWindow, private TBookHost {
   void BuildMenus();
   void KeepKeysAfterMenu(QMenu* menu);
   void BuildViewButtons();
-  // The folder tree, its menus and the book menus (book_folders.cpp).
+  // The books pane, the trash screen and the book commands, and their handlers (window_books.cpp).
   void BuildBooksPane();
-  void BuildBookMenus();
   void PointFoldersAtBookDir();
   // The folder tree and the move menu follow the current book.
   void ShowBookInFolders(TBook* book);
-  // A book or folder got a new path (renamed, or moved by a drop): the open books, the books
-  // the settings remember and the titles shown follow it.
-  void FolderEntryMoved(const QString& oldPath, const QString& newPath);
-  void ToggleBooksPane();
-  // The book commands (book_commands.cpp).
+  // Once the books and the trash are open.
   void ConnectBookCommands();
-  QString PopupFolder() const;
   void N20Click();
   void N22Click();
   void PopupBook2Popup();
   void acChangeBookNameExecute();
-  bool DeleteBooksUnder(const QString& folder, QString& failure);
-  // Closes the open books whose paths begin with folder; false (told) when one cannot be saved.
-  bool CloseBooksUnder(const QString& folder);
-  // Another book to show instead of the books whose paths begin with skip; none when there is none.
-  TBook* BookOutside(const QString& skip);
   void SwitchView(TView* view);
   // The controllers that need the books, the trash and the views, once start-up made them.
   void BuildTextAndSettings();
@@ -229,10 +199,14 @@ class TForm1 : public QMainWindow, private TBookHost {
   TView* CurrentView = nullptr;
   TMainActions Actions;
   QMenu* PopupMemo = nullptr;
-  TTrashPanel* TrashPanel = nullptr;
   std::unique_ptr<TStartup> Startup;
   std::unique_ptr<TAutosave> Autosave;
   std::unique_ptr<TShutdown> Closing;
+  std::unique_ptr<TTrashScreen> TrashScreen;
+  std::unique_ptr<TBooksPane> BooksPane;
+  std::unique_ptr<TBookCommands> BookCommands;
+  // The books pane's tree.
+  TVopaFileBox* FileBox = nullptr;
   QWidget* ListPane = nullptr;
   QSplitter* PaneSplitter = nullptr;
   QSplitter* ListSplitter = nullptr;
@@ -240,14 +214,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   QWidget* Panel2 = nullptr;
   QLabel* Panel5 = nullptr;
   QLabel* BooksTitleBar = nullptr;
-  QMenu* PopupBook2 = nullptr;
-  QMenu* SelectBookPopup = nullptr;
-  QAction* N22 = nullptr;
-  QAction* N26 = nullptr;
-  QAction* BooksItem = nullptr;
-  TVopaFileMenu* VopaFileMenu1 = nullptr;
-  TVopaFileMenu* VopaMovwMenuRoot = nullptr;
-  TVopaFileMenu* VopaMoveMenuCur = nullptr;
   TQumColListBox* QumColListBox1 = nullptr;
   QWidget* BottomBar = nullptr;
   QToolButton* miniPageBtn = nullptr;

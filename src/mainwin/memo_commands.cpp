@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 
 namespace {
@@ -146,16 +145,4 @@ void TForm1::SetMemoType(TSMemo* memo, const QString& typeText) {
   if (CurrentView) CurrentView->MemoTypeChanged(memo, MemoTypeOf(typeText));
   RepaintMemoList();
   UpdateActions();
-}
-
-void TForm1::EmptyTrash() {
-  // The panel is shown only with the trash, but never empty another book by mistake.
-  if (!Current.Book() || Current.Book() != TrashBook.get() || Current.Book()->Count() == 0) return;
-  // Nothing comes back from here: ask first, with No for a hasty Enter.
-  const QString question = QStringLiteral("ごみ箱の %1 件のメモを完全に削除しますか？").arg(Current.Book()->Count());
-  if (QMessageBox::question(this, Prm.WindowCaption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-      QMessageBox::Yes)
-    return;
-  TUpdateGuard update(*this);
-  for (int index = Current.Book()->Count() - 1; index >= 0; --index) Current.RemoveMemo(index);
 }

@@ -1,25 +1,34 @@
-#include "mainwin/main_window.h"
+#include "mainwin/trash_screen.h"
 
+#include "app/vopa_prm.h"
 #include "mainwin/trash_panel.h"
+#include "view/colors.h"
 
+#include <QLabel>
 #include <QLayout>
 
-void TForm1::BookEntered(TBookKind kind) {
+TTrashScreen::TTrashScreen(QWidget& rightPane, QLabel& bookTitleBar, TVopaPrm& prm, const THeaderColors& headers,
+                           std::function<void()> emptyTrash)
+    : RightPane(rightPane), BookTitleBar(bookTitleBar), Prm(prm), Headers(headers), EmptyTrash(std::move(emptyTrash)) {}
+
+void TTrashScreen::BookEntered(TBookKind kind) {
   const bool trash = kind == TBookKind::Trash;
   if (trash) SetTrashPanelVisible(true);
-  ColorBookTitleBar(trash ? Headers.ExtraHeaderColor : Headers.BookHeaderColor);
+  QPalette barPalette = BookTitleBar.palette();
+  barPalette.setColor(QPalette::Window,
+                      ToQColor(trash ? Headers.ExtraHeaderColor : Headers.BookHeaderColor, barPalette));
+  BookTitleBar.setPalette(barPalette);
 }
 
-void TForm1::BookLeft(TBookKind kind) {
+void TTrashScreen::BookLeft(TBookKind kind) {
   if (kind == TBookKind::Trash) SetTrashPanelVisible(false);
 }
 
-void TForm1::SetTrashPanelVisible(bool visible) {
+void TTrashScreen::SetTrashPanelVisible(bool visible) {
   if (visible && !TrashPanel) {
-    TrashPanel = new TTrashPanel(
-        Prm, [this] { EmptyTrash(); }, Panel2);
+    TrashPanel = new TTrashPanel(Prm, EmptyTrash, &RightPane);
     // Last in the right-hand pane: under the view, across its whole width.
-    Panel2->layout()->addWidget(TrashPanel);
+    RightPane.layout()->addWidget(TrashPanel);
   }
   if (TrashPanel) TrashPanel->setVisible(visible);
 }

@@ -1,3 +1,4 @@
+#include "mainwin/book_commands.h"
 #include "book/code_page.h"
 #include "book/file_manager.h"
 #include "folders/file_box.h"
@@ -426,6 +427,30 @@ TEST_F(BookCommands, DeletingALinkedFolderRemovesTheLinkOnly) {
   EXPECT_EQ(Rows(), QStringList{"Test"});
 }
 
+// A book open through a linked folder that cannot be saved keeps the link and stays open, told once.
+TEST_F(BookCommands, ALinkedFolderWhoseOpenBookCannotBeSavedStays) {
+  WriteBook("elsewhere/inside.vopa", {"s1"});
+  Open({"t"});
+  ASSERT_TRUE(QFile::link(QStringLiteral("../elsewhere"), Books() + "Shared"));
+  Tree().ReloadFolder(-1);
+  ClickRow("Shared");
+  ClickRow("inside");
+  Form->GetCurrent().InsertMemo("new", 0, nullptr);
+  ClickRow("Test");
+  ASSERT_TRUE(QDir(Root() + "elsewhere").removeRecursively());
+  TBoxAnswers answers;
+  Popup(At("Shared"), "N22");
+  QApplication::processEvents();
+  ASSERT_EQ(answers.Reports.size(), 1) << answers.Reports.join('\n').toStdString();
+  EXPECT_TRUE(answers.Reports.first().contains("inside.vopa")) << answers.Reports.first().toStdString();
+  EXPECT_TRUE(QFileInfo(Books() + "Shared").isSymLink());
+  EXPECT_TRUE(Rows().contains("Shared"));
+  TBook* kept = Form->GetFileManager()->FindFile(Books() + "Shared/inside.vopa");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(Texts(*kept), (QStringList{"new", "s1"}));
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+}
+
 // A link to the book directory itself deleted as a folder would empty the whole tree.
 TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
   WriteBook("Books/Folder/a.vopa", {"a"});
@@ -433,7 +458,7 @@ TEST_F(BookCommands, DeletingAFolderLinkedToTheTreeKeepsTheTree) {
   ASSERT_TRUE(QFile::link(QStringLiteral("."), Books() + "loop"));
   const QStringList trash = Texts(Trash());
   TBoxAnswers answers;
-  Form->DeleteFolder(Books() + "loop/");
+  Form->GetBookCommands().DeleteFolder(Books() + "loop/");
   EXPECT_EQ(answers.Reports, QStringList());
   EXPECT_FALSE(QFileInfo(Books() + "loop").isSymLink());
   EXPECT_EQ(Entries(), (QStringList{"Folder", "Test.vopa"}));

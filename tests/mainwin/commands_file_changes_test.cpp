@@ -2,6 +2,7 @@
 // neither a crash nor a file that cannot be written loses a memo or brings one back.
 #include "book/file_manager.h"
 #include "book/write_access.h"
+#include "mainwin/book_commands.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
@@ -52,7 +53,7 @@ class FileChanges : public WindowTest {
 TEST_F(FileChanges, DeletingABookWritesItsMemosIntoTheTrashFileBeforeItsFileGoes) {
   WriteBook(QStringLiteral("Books/A.vopa"), {QStringLiteral("a")});
   Open({QStringLiteral("one"), QStringLiteral("two")});
-  ASSERT_TRUE(Form->DeleteBook(OpenAt(QStringLiteral("Test.vopa"))));
+  ASSERT_TRUE(Form->GetBookCommands().DeleteBook(OpenAt(QStringLiteral("Test.vopa"))));
   EXPECT_FALSE(QFile::exists(Books() + QStringLiteral("Test.vopa")));
   // No autosave ran: the process may die now.
   const QByteArray trash = ReadBytes(Trash().GetPath());
@@ -66,8 +67,12 @@ TEST_F(FileChanges, NothingMovesOutOfOrIntoABookWhoseFileCannotBeChanged) {
     const char* Denied;
     std::function<void()> Act;
   };
-  const std::function<void()> deleteBook = [this] { Form->DeleteBook(OpenAt(QStringLiteral("Folder/ro.vopa"))); };
-  const std::function<void()> deleteFolder = [this] { Form->DeleteFolder(Books() + QStringLiteral("Folder/")); };
+  const std::function<void()> deleteBook = [this] {
+    Form->GetBookCommands().DeleteBook(OpenAt(QStringLiteral("Folder/ro.vopa")));
+  };
+  const std::function<void()> deleteFolder = [this] {
+    Form->GetBookCommands().DeleteFolder(Books() + QStringLiteral("Folder/"));
+  };
   const std::function<void()> trashMemo = [this] {
     ShowFirstMemoOf(QStringLiteral("Folder/ro.vopa"));
     Form->GetActions().acTrashMemo->trigger();
