@@ -62,7 +62,7 @@ void TForm1::ConnectBookCommands() {
   ConnectCommand(Actions.acDeleteBook, [this] { DeleteBook(Current.Book()); });
 }
 
-void TForm1::OnMoveCurMemoTo(const QString& path) { MoveCurrentMemoTo(TryOpenBook(path)); }
+void TForm1::OnMoveCurMemoTo(const QString& path) { MemoCommands->MoveCurrentMemoTo(TryOpenBook(path)); }
 
 QString TForm1::PopupFolder() const {
   const TVopaNode* node = FileBox->PopupNode();
@@ -185,7 +185,7 @@ bool TForm1::DeleteBook(TBook* book) {
   }
   {
     // From the last memo to the first, each to the top: they end on top of the trash in their order.
-    TUpdateGuard update(*this);
+    TUpdateGuard update(*MemoCommands);
     const bool trashShown = Current.Book() == TrashBook.get();
     for (int index = book->Count() - 1; index >= 0; --index) {
       std::unique_ptr<TSMemo> memo = book->TakeMemo(index);

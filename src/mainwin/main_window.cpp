@@ -76,13 +76,15 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent) : QMainWindow(parent) {
   BuildViewButtons();
   BuildWindowModes();
   ConnectTextTransfer();
-  ConnectDirectCommands();
+  ConnectMemoCommands();
+  ConnectCommand(Actions.FileExit1, [this] { close(); });
+  ConnectCommand(Actions.acOpenTrash, [this] { SetCurrentBook(TrashBook.get()); });
   ConnectBookSteps();
   ConnectBookCommands();
-  qApp->installEventFilter(this);
   FormCreate();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
-  ConnectMemoActions();
+  MemoCommands->ConnectActions();
+  ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });
 }
 
 TForm1::~TForm1() { Shutdown(); }
@@ -148,12 +150,26 @@ void TForm1::BuildMemoList() {
   PopupMemo = new QMenu(this);
   PopupMemo->setObjectName(QStringLiteral("PopupMemo"));
   QumColListBox1->SetPopupOnItem(PopupMemo);
-  QumColListBox1->SetOnData([this](int index) {
-    return Current.Book() && index < Current.Book()->Count() ? MemoTitle(*Current.Book()->MemoAt(index)) : QString();
-  });
-  connect(QumColListBox1, &TQumColListBox::IdxChange, this, &TForm1::QumColListBox1IdxChange);
-  connect(QumColListBox1, &TQumColListBox::Click, this, &TForm1::QumColListBox1Click);
 }
+
+void TForm1::ConnectMemoCommands() {
+  ConnectCommand(Actions.acTrashMemo, [this] { acTrashMemoExecute(); });
+  ConnectCommand(Actions.acChangeMemoTitle, [this] { acChangeMemoTitleExecute(); });
+  ConnectCommand(Actions.acCopy, [this] { acCopyExecute(); });
+  ConnectCommand(Actions.acPastAsNewMemo, [this] { acPastAsNewMemoExecute(); });
+  ConnectCommand(Actions.acEnAA, [this] { acEnAAExecute(); });
+  connect(QumColListBox1, &TQumColListBox::IdxChange, this,
+          [this] { RunCommand([this] { QumColListBox1IdxChange(); }); });
+  connect(QumColListBox1, &TQumColListBox::Click, this, [this] { RunCommand([this] { QumColListBox1Click(); }); });
+}
+
+void TForm1::acTrashMemoExecute() { MemoCommands->acTrashMemoExecute(); }
+void TForm1::acChangeMemoTitleExecute() { MemoCommands->acChangeMemoTitleExecute(); }
+void TForm1::acCopyExecute() { MemoCommands->acCopyExecute(); }
+void TForm1::acPastAsNewMemoExecute() { MemoCommands->acPastAsNewMemoExecute(); }
+void TForm1::acEnAAExecute() { MemoCommands->acEnAAExecute(); }
+void TForm1::QumColListBox1IdxChange() { MemoCommands->QumColListBox1IdxChange(); }
+void TForm1::QumColListBox1Click() { MemoCommands->QumColListBox1Click(); }
 
 void TForm1::BuildToolBars() {
   auto* memoBar = addToolBar(QStringLiteral("ToolBar1"));
@@ -174,18 +190,6 @@ void TForm1::BuildToolBars() {
   }
   // Every action's shortcut works whether or not a menu or bar shows it.
   addActions(findChildren<QAction*>());
-}
-
-void TForm1::QumColListBox1IdxChange() {
-  if (CurrentView) CurrentView->SetPaperFocus(false);
-  const int selected = QumColListBox1->ItemIndex();
-  if (selected == Current.MemoIndex()) return;
-  Current.SelectMemoAt(selected);
-  if (CurrentView && CurrentView == PileView.get()) CurrentView->Notify(TViewNotify::vnShowCurrent);
-}
-
-void TForm1::QumColListBox1Click() {
-  if (CurrentView) CurrentView->SetPaperFocus(true);
 }
 
 void TForm1::ColorBookTitleBar(TColor color) {
@@ -211,7 +215,7 @@ void TForm1::RepaintMemoList() { QumColListBox1->viewport()->update(); }
 
 void TForm1::PanesResized() {
   RepaintMemoList();
-  if (CurrentView) CurrentView->Notify(TViewNotify::vnRelayout);
+  if (TView* view = GetCurrentView()) view->Notify(TViewNotify::vnRelayout);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -6,9 +6,8 @@
 #include "book/book_host.h"
 #include "book/current_book.h"
 #include "mainwin/main_actions.h"
-#include "view/memo_command.h"
+#include "mainwin/memo_commands.h"
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -19,7 +18,6 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTimer;
-class QWheelEvent;
 class TQumColListBox;
 class TBook;
 class TIniFile;
@@ -34,9 +32,6 @@ class TVopaFileBox;
 class TVopaFileMenu;
 class TVrTextDropTarget;
 class QToolButton;
-
-// Batching of memo list repaints.
-enum class TUpdateKind : quint8 { ukBegin, ukEnd, ukFlush, ukCurrentChanged, ukListChanged };
 
 // The main window: owner of the settings, the trash, the open books and the views,
 // and holder of the current book and memo.
@@ -77,7 +72,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   TQumFileManager* GetFileManager() const { return FileManager.get(); }
   TView* GetPileView() const { return PileView.get(); }
   TView* GetPageView() const { return PageView.get(); }
-  TView* GetCurrentView() const { return CurrentView; }
+  TView* GetCurrentView() const { return MemoCommands ? MemoCommands->CurrentView() : nullptr; }
+  TMemoCommands& GetMemoCommands() const { return *MemoCommands; }
   const TMainActions& GetActions() const { return Actions; }
   QMenu* GetPopupMemo() const { return PopupMemo; }
   TTrashPanel* GetTrashPanel() const { return TrashPanel; }
@@ -92,23 +88,13 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The current book's title in its title bar and in the window title.
   void ShowBookTitle();
 
-  // Memo commands.
-  void DoMemoCommand(TMemoCommand code);
-  void UpdateActions();
   // The previous (step < 0) or next open book.
   void StepBook(int step);
   // Titles follow the memo texts; the list repaints the rows in sight.
   void RepaintMemoList();
-  bool ShiftHeld() const;
-  Qt::MouseButtons HeldButtons() const;
   // Starts writing the modified books on the saver's worker (Ctrl+S and the autosave).
   void SaveOpenBooks();
 
-  // Commands that act on the current memo directly (memo_commands.cpp).
-  void DeleteCurrentMemo();
-  void MoveCurrentMemoTo(TBook* target);
-  // Switches a memo's "Type" option and lets the current view show it anew.
-  void SetMemoType(TSMemo* memo, const QString& typeText);
   // Window modes (window_modes.cpp). The compact window hides the lists and the top bar
   // and keeps the right pane where it was on the screen.
   void ShowList(bool showing);
@@ -127,9 +113,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   void ApplySettings(const TVopaPrm& prm);
   QMenu* PopupCool = nullptr;
   QMenu* PopupTaskLeft = nullptr;
-
-  // Deletes every memo of the trash for good; only while the trash is shown.
-  void EmptyTrash();
 
   // Books and folders (book_commands.cpp): each changes the disk first, then tells the open
   // books and the folder tree.
@@ -150,20 +133,17 @@ class TForm1 : public QMainWindow, private TBookHost {
   void Timer1Timer();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  friend class TUpdateGuard;
   // TBookHost: the trash shows its options panel and the extra colour in the title bar.
   void BookEntered(TBookKind kind) override;
   void BookLeft(TBookKind kind) override;
   void ColorBookTitleBar(TColor color);
   void SetTrashPanelVisible(bool visible);
-  void UpdateState(TUpdateKind kind);
   void ConnectCurrentBook();
   void BuildFrame();
   void BuildMemoList();
@@ -197,10 +177,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   void OpenBooksSaved(const QStringList& failures);
   // Shows the save failures of one autosave pass (none when it saved everything).
   void ReportSaveFailures(const QStringList& failures);
-  void ConnectMemoActions();
   void ConnectBookSteps();
-  void WheelToCommand(QWheelEvent* event);
-  void ShowCurrentInPile();
   void CloseBooksRescuing();
   void ReportError(const QString& message);
   // The action runs command through RunCommand.
@@ -211,7 +188,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   TWindowBounds CurrentBounds() const;
   // Once the window is first laid out: the stored books pane height, the current book in sight.
   void ApplyFirstLayout();
-  void ConnectDirectCommands();
+  // The memo actions and the memo list's clicks, to the memo commands.
+  void ConnectMemoCommands();
   void acTrashMemoExecute();
   void acChangeMemoTitleExecute();
   void acCopyExecute();
@@ -261,8 +239,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TViewHost> ViewHost;
   std::unique_ptr<TView> PileView;
   std::unique_ptr<TView> PageView;
-  TView* CurrentView = nullptr;
   TMainActions Actions;
+  std::unique_ptr<TMemoCommands> MemoCommands;
   QMenu* PopupMemo = nullptr;
   TTrashPanel* TrashPanel = nullptr;
   bool QuietShutdown = false;
@@ -300,14 +278,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
   QTimer* Timer1 = nullptr;
-  QList<QKeySequence> RoutedKeys;
   QPointer<QWidget> FocusBeforeMenu;
-  int WheelRest = 0;
-  Qt::KeyboardModifiers InputModifiers;
-  Qt::MouseButtons InputButtons;
-  int UpdateLock = 0;
-  bool ListChanged = false;
-  bool CurrentChanged = false;
   bool IdleArmed = false;
   // A save was asked for while a pass was still writing.
   bool SaveAgain = false;
@@ -317,17 +288,4 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The failures of the last autosave pass, each already told to the user.
   QStringList SaveFailures;
   QLabel* SaveState = nullptr;
-};
-
-// Holds the memo list's repaints back while it lives; the outermost one repaints once as it ends,
-// on every way out of its scope.
-class TUpdateGuard {
- public:
-  explicit TUpdateGuard(TForm1& form) : Form(form) { Form.UpdateState(TUpdateKind::ukBegin); }
-  ~TUpdateGuard() { Form.UpdateState(TUpdateKind::ukEnd); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
- private:
-  TForm1& Form;
 };

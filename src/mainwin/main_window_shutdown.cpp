@@ -44,7 +44,7 @@ void TForm1::Shutdown() {
   // The trash is saved with the books, in the order memos moved between them.
   CloseBooksRescuing();
   TrashBook.reset();
-  CurrentView = nullptr;
+  MemoCommands->Detach();
   PileView.reset();
   PageView.reset();
   IniFile->WriteString(QStringLiteral("Debug"), QStringLiteral("CloseQ"), QStringLiteral("前回多分正常終了"));

@@ -27,9 +27,10 @@ void TForm1::ApplySettings(const TVopaPrm& prm) {
   PageView->SetFontName(Prm.PageFontName);
   PageView->SetFontSize(Prm.PageFontSize);
   // Art is drawn once in its font: a new font needs new pictures.
-  for (int index = 0; artFontChanged && CurrentView && Current.Book() && index < Current.Book()->Count(); ++index) {
+  for (int index = 0; artFontChanged && GetCurrentView() && Current.Book() && index < Current.Book()->Count();
+       ++index) {
     TSMemo* memo = Current.Book()->MemoAt(index);
-    if (MemoTypeOf(memo->GetOption(kOptType)) == kAAMemo) CurrentView->MemoTypeChanged(memo, kAAMemo);
+    if (MemoTypeOf(memo->GetOption(kOptType)) == kAAMemo) GetCurrentView()->MemoTypeChanged(memo, kAAMemo);
   }
   // The views rebuild the current memo's paper in the new colours.
   Current.EnterAgain();

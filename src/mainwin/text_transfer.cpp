@@ -136,7 +136,7 @@ void TForm1::VrTextDropTarget1TextDrop(const QString& text) {
   const int index = Current.InsertMemo(memoText, 0, &options);
   if (index < 0) return;
   Current.SelectMemoAt(index);
-  ShowCurrentInPile();
+  MemoCommands->ShowCurrentInPile();
 }
 
 TBook* TForm1::BookForNewText() {

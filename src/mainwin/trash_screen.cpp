@@ -17,7 +17,7 @@ void TForm1::BookLeft(TBookKind kind) {
 void TForm1::SetTrashPanelVisible(bool visible) {
   if (visible && !TrashPanel) {
     TrashPanel = new TTrashPanel(
-        Prm, [this] { EmptyTrash(); }, Panel2);
+        Prm, [this] { MemoCommands->EmptyTrash(); }, Panel2);
     // Last in the right-hand pane: under the view, across its whole width.
     Panel2->layout()->addWidget(TrashPanel);
   }
