@@ -60,13 +60,15 @@ TMemoCommands::TMemoCommands(TParts parts)
   });
   connect(&Current, &TCurrentBook::BookChanged, this, [this] {
     List.setEnabled(Current.Book() != nullptr);
+    // Some actions depend on the book itself (the page view is refused in the trash).
     ListChanged = true;
+    ActionsChanged = true;
     ShowChanges();
   });
   connect(&Current, &TCurrentBook::MemoEntered, this, [this] {
     CurrentChanged = true;
+    ActionsChanged = true;
     ShowChanges();
-    UpdateActions();
   });
   const auto listChanged = [this] {
     ListChanged = true;
@@ -103,6 +105,7 @@ void TMemoCommands::ShowChanges() {
   }
   ListChanged = false;
   CurrentChanged = false;
+  if (ActionsChanged) UpdateActions();
 }
 
 void TMemoCommands::DoMemoCommand(TMemoCommand code) {
@@ -142,8 +145,8 @@ void TMemoCommands::DoMemoCommand(TMemoCommand code) {
       break;
   }
   if (View) View->AfterCommand(code);
+  ActionsChanged = true;
   FlushUpdate();
-  UpdateActions();
 }
 
 void TMemoCommands::UpdateActions() {
@@ -165,12 +168,15 @@ void TMemoCommands::UpdateActions() {
 
 void TMemoCommands::SetCurrentView(TView* view) {
   if (view == View) return;
-  if (View) View->Deactivate();
-  View = view;
-  if (view) view->Activate();
-  Current.EnterAgain();
+  {
+    TUpdateGuard update(*this);
+    if (View) View->Deactivate();
+    View = view;
+    if (view) view->Activate();
+    Current.EnterAgain();
+    ActionsChanged = true;
+  }
   ShowCurrentInPile();
-  UpdateActions();
   // Whatever switched the view (a button, a menu), typing goes on in the current memo.
   if (View) View->SetPaperFocus(true);
 }

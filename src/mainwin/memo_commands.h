@@ -82,6 +82,7 @@ class TMemoCommands : public QObject {
   void EndUpdate();
   // Shows what changed now, even inside an update someone else holds.
   void FlushUpdate();
+  // Brings the list and the actions up to date with what changed, unless an update holds them.
   void ShowChanges();
   void WheelToCommand(QWheelEvent* event);
 

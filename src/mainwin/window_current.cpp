@@ -32,9 +32,6 @@ void TForm1::SetCurrentBook(TBook* book) {
     }
   }
   ShowCaption();
-  // Some actions depend on the book itself (the page view is refused in the trash), even
-  // when no memo becomes current.
-  MemoCommands->UpdateActions();
   MemoCommands->ShowCurrentInPile();
 }
 
