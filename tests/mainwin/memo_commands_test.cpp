@@ -4,6 +4,8 @@
 #include "view/case_name.h"
 
 #include <QSignalSpy>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -44,3 +46,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoCommandsUpdates,
                                            TNewMemoCase{"PileWithNoneCurrent", false, -1},
                                            TNewMemoCase{"PageView", true, 1}),
                          TCaseName());
+
+// A failure while the list's click makes a memo current reaches the user as one message, never
+// Qt's event loop, and the list takes the next click as ever.
+TEST_F(WindowTest, AFailureInAListClickIsOneMessageAndTheListGoesOn) {
+  Open({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0);
+  auto fail = true;
+  QObject::connect(&Form->GetCurrent(), &TCurrentBook::MemoEntered, Form.get(), [&fail] {
+    if (std::exchange(fail, false)) throw std::bad_alloc();
+  });
+  QWidget* rows = List().viewport();
+  const int height = List().ItemHeight();
+  TBoxAnswers boxes;
+  QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, height * 2 + height / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.Reports, QStringList{QStringLiteral("メモリが足りないため、処理を続けられませんでした。")});
+  QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, height + height / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(boxes.Reports.size(), 1);
+}
