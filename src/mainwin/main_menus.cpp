@@ -88,8 +88,8 @@ void TForm1::KeepKeysAfterMenu(QMenu* menu) {
       if (QApplication::focusWidget() != menuBar() || QApplication::activePopupWidget()) return;
       if (FocusBeforeMenu && FocusBeforeMenu != menuBar())
         FocusBeforeMenu->setFocus(Qt::MenuBarFocusReason);
-      else if (CurrentView)
-        CurrentView->SetPaperFocus(true);
+      else if (TView* view = GetCurrentView())
+        view->SetPaperFocus(true);
     });
   });
 }

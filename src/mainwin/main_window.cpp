@@ -88,13 +88,15 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   WindowModes = std::make_unique<TWindowModes>(
       *this, Prm, Actions, TWindowPanes{ListPane, PaneSplitter, Panel2, Panel5, BottomBar},
       [this](const std::function<void()>& command) { RunCommand(command); }, [this] { PanesResized(); });
-  ConnectDirectCommands();
-  qApp->installEventFilter(this);
+  ConnectMemoCommands();
+  ConnectCommand(Actions.FileExit1, [this] { close(); });
+  ConnectCommand(Actions.acOpenTrash, [this] { SetCurrentBook(TrashBook.get()); });
   FormCreate();
   BuildTextAndSettings();
   ConnectBookCommands();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
-  ConnectMemoActions();
+  MemoCommands->ConnectActions();
+  ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });
 }
 
 // Nothing may leave a destructor; what goes wrong still reaches standard error.
@@ -111,7 +113,7 @@ void TForm1::BuildTextAndSettings() {
   transfer.OpenFirstOrNewBook = [this] { return OpenFirstOrNewBook(); };
   transfer.SetCurrentBook = [this](TBook* book) { SetCurrentBook(book); };
   transfer.ShowBookInFolders = [this](TBook* book) { ShowBookInFolders(book); };
-  transfer.ShowCurrentInPile = [this] { ShowCurrentInPile(); };
+  transfer.ShowCurrentInPile = [this] { MemoCommands->ShowCurrentInPile(); };
   TextTransfer = std::make_unique<TTextTransfer>(*this, std::move(transfer), Prm, Actions, Current, *FileManager,
                                                  *TrashBook, *FileBox);
 
@@ -122,7 +124,7 @@ void TForm1::BuildTextAndSettings() {
     RepaintMemoList();
   };
   settings.PanesResized = [this] { PanesResized(); };
-  settings.CurrentView = [this] { return CurrentView; };
+  settings.CurrentView = [this] { return GetCurrentView(); };
   SettingsCommand = std::make_unique<TSettingsCommand>(*this, std::move(settings), Prm, Dirs.BookDir, Actions, run,
                                                        Current, *WindowModes, *PileView, *PageView);
 }
@@ -203,13 +205,26 @@ void TForm1::BuildMemoList() {
   PopupMemo = new QMenu(this);
   PopupMemo->setObjectName(QStringLiteral("PopupMemo"));
   QumColListBox1->SetPopupOnItem(PopupMemo);
-  QumColListBox1->SetOnData([this](int index) {
-    return Current.Book() && index < Current.Book()->Count() ? MemoTitle(*Current.Book()->MemoAt(index)) : QString();
-  });
+}
+
+void TForm1::ConnectMemoCommands() {
+  ConnectCommand(Actions.acTrashMemo, [this] { acTrashMemoExecute(); });
+  ConnectCommand(Actions.acChangeMemoTitle, [this] { acChangeMemoTitleExecute(); });
+  ConnectCommand(Actions.acCopy, [this] { acCopyExecute(); });
+  ConnectCommand(Actions.acPastAsNewMemo, [this] { acPastAsNewMemoExecute(); });
+  ConnectCommand(Actions.acEnAA, [this] { acEnAAExecute(); });
   connect(QumColListBox1, &TQumColListBox::IdxChange, this,
           [this] { RunCommand([this] { QumColListBox1IdxChange(); }); });
   connect(QumColListBox1, &TQumColListBox::Click, this, [this] { RunCommand([this] { QumColListBox1Click(); }); });
 }
+
+void TForm1::acTrashMemoExecute() { MemoCommands->acTrashMemoExecute(); }
+void TForm1::acChangeMemoTitleExecute() { MemoCommands->acChangeMemoTitleExecute(); }
+void TForm1::acCopyExecute() { MemoCommands->acCopyExecute(); }
+void TForm1::acPastAsNewMemoExecute() { MemoCommands->acPastAsNewMemoExecute(); }
+void TForm1::acEnAAExecute() { MemoCommands->acEnAAExecute(); }
+void TForm1::QumColListBox1IdxChange() { MemoCommands->QumColListBox1IdxChange(); }
+void TForm1::QumColListBox1Click() { MemoCommands->QumColListBox1Click(); }
 
 void TForm1::BuildToolBars() {
   auto* memoBar = addToolBar(QStringLiteral("ToolBar1"));
@@ -232,18 +247,6 @@ void TForm1::BuildToolBars() {
   addActions(findChildren<QAction*>());
 }
 
-void TForm1::QumColListBox1IdxChange() {
-  if (CurrentView) CurrentView->SetPaperFocus(false);
-  const int selected = QumColListBox1->ItemIndex();
-  if (selected == Current.MemoIndex()) return;
-  Current.SelectMemoAt(selected);
-  if (CurrentView && CurrentView == PileView.get()) CurrentView->Notify(TViewNotify::vnShowCurrent);
-}
-
-void TForm1::QumColListBox1Click() {
-  if (CurrentView) CurrentView->SetPaperFocus(true);
-}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // A memo list squeezed to its minimum gives the books pane 15 pixels back to it.
@@ -261,7 +264,7 @@ void TForm1::RepaintMemoList() { QumColListBox1->viewport()->update(); }
 
 void TForm1::PanesResized() {
   RepaintMemoList();
-  if (CurrentView) CurrentView->Notify(TViewNotify::vnRelayout);
+  if (TView* view = GetCurrentView()) view->Notify(TViewNotify::vnRelayout);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -6,9 +6,8 @@
 #include "book/book_host.h"
 #include "book/current_book.h"
 #include "mainwin/main_actions.h"
-#include "view/memo_command.h"
+#include "mainwin/memo_commands.h"
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -17,7 +16,6 @@
 class QLabel;
 class QMenu;
 class QSplitter;
-class QWheelEvent;
 class TAutosave;
 class TErrorBoundary;
 class TQumColListBox;
@@ -40,9 +38,6 @@ class TSettingsCommand;
 class TTextTransfer;
 class TWindowModes;
 class QToolButton;
-
-// Batching of memo list repaints.
-enum class TUpdateKind : quint8 { ukBegin, ukEnd, ukFlush, ukCurrentChanged, ukListChanged };
 
 // The main window: owner of the settings, the trash, the open books and the views,
 // and holder of the current book and memo.
@@ -76,7 +71,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   TQumFileManager* GetFileManager() const { return FileManager.get(); }
   TView* GetPileView() const { return PileView.get(); }
   TView* GetPageView() const { return PageView.get(); }
-  TView* GetCurrentView() const { return CurrentView; }
+  TView* GetCurrentView() const { return MemoCommands ? MemoCommands->CurrentView() : nullptr; }
+  TMemoCommands& GetMemoCommands() const { return *MemoCommands; }
   const TMainActions& GetActions() const { return Actions; }
   QMenu* GetPopupMemo() const { return PopupMemo; }
   TTrashPanel* GetTrashPanel() const;
@@ -93,21 +89,11 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The current book's title in its title bar and in the window title.
   void ShowBookTitle();
 
-  // Memo commands.
-  void DoMemoCommand(TMemoCommand code);
-  void UpdateActions();
   // Titles follow the memo texts; the list repaints the rows in sight.
   void RepaintMemoList();
-  bool ShiftHeld() const;
-  Qt::MouseButtons HeldButtons() const;
   // Starts writing the modified books on the saver's worker (Ctrl+S and the autosave).
   void SaveOpenBooks();
 
-  // Commands that act on the current memo directly (memo_commands.cpp).
-  void DeleteCurrentMemo();
-  void MoveCurrentMemoTo(TBook* target);
-  // Switches a memo's "Type" option and lets the current view show it anew.
-  void SetMemoType(TSMemo* memo, const QString& typeText);
   // The settings dialog (TSettingsCommand).
   void acShowOptionExecute();
   void ApplySettings(const TVopaPrm& prm);
@@ -119,18 +105,15 @@ class TForm1 : public QMainWindow, private TBookHost {
  protected:
   // Every event handler of the window runs inside the error boundary.
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  friend class TUpdateGuard;
   // TBookHost: the trash shows its options panel and the extra colour in the title bar.
   void BookEntered(TBookKind kind) override;
   void BookLeft(TBookKind kind) override;
-  void UpdateState(TUpdateKind kind);
   void ConnectCurrentBook();
   void BuildFrame();
   void BuildMemoList();
@@ -149,9 +132,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   TBook* OpenFirstOrNewBook(const QString& failed = QString());
   TBook* OpenReadableBook(const QString& path);
   TBook* TryOpenBook(const QString& path);
-  void ConnectMemoActions();
-  void WheelToCommand(QWheelEvent* event);
-  void ShowCurrentInPile();
   void ReportError(const QString& message);
   // The action runs command through RunCommand.
   void ConnectCommand(QAction* action, std::function<void()> command);
@@ -160,7 +140,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   TWindowBounds CurrentBounds() const;
   // Once the window is first laid out: the stored books pane height, the current book in sight.
   void ApplyFirstLayout();
-  void ConnectDirectCommands();
+  // The memo actions and the memo list's clicks, to the memo commands.
+  void ConnectMemoCommands();
   void acTrashMemoExecute();
   void acChangeMemoTitleExecute();
   void acCopyExecute();
@@ -196,8 +177,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TViewHost> ViewHost;
   std::unique_ptr<TView> PileView;
   std::unique_ptr<TView> PageView;
-  TView* CurrentView = nullptr;
   TMainActions Actions;
+  std::unique_ptr<TMemoCommands> MemoCommands;
   QMenu* PopupMemo = nullptr;
   std::unique_ptr<TStartup> Startup;
   std::unique_ptr<TAutosave> Autosave;
@@ -223,26 +204,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TSettingsCommand> SettingsCommand;
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
-  QList<QKeySequence> RoutedKeys;
   QPointer<QWidget> FocusBeforeMenu;
-  int WheelRest = 0;
-  Qt::KeyboardModifiers InputModifiers;
-  Qt::MouseButtons InputButtons;
-  int UpdateLock = 0;
-  bool ListChanged = false;
-  bool CurrentChanged = false;
   QLabel* SaveState = nullptr;
-};
-
-// Holds the memo list's repaints back while it lives; the outermost one repaints once as it ends,
-// on every way out of its scope.
-class TUpdateGuard {
- public:
-  explicit TUpdateGuard(TForm1& form) : Form(form) { Form.UpdateState(TUpdateKind::ukBegin); }
-  ~TUpdateGuard() { Form.UpdateState(TUpdateKind::ukEnd); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
- private:
-  TForm1& Form;
 };

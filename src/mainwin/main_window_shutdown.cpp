@@ -15,7 +15,7 @@ void TForm1::BuildShutdown() {
   };
   window.LeaveBook = [this] { SetCurrentBook(nullptr); };
   window.DropViews = [this] {
-    CurrentView = nullptr;
+    MemoCommands->Detach();
     PileView.reset();
     PageView.reset();
   };

@@ -15,6 +15,15 @@ void TForm1::FormCreate() {
   Actions.SetRuntimeShortCuts();
   TBook* startupBook = Startup->OpenBooks();
   CreateViews();
+  MemoCommands = std::make_unique<TMemoCommands>(
+      TMemoCommands::TParts{.Current = Current,
+                            .Actions = Actions,
+                            .List = *QumColListBox1,
+                            .Window = *this,
+                            .Prm = Prm,
+                            .Pile = PileView.get(),
+                            .Trash = TrashBook.get(),
+                            .Run = [this](const std::function<void()>& command) { RunCommand(command); }});
   PointFoldersAtBookDir();
   SetCurrentView(PileView.get());
   SetCurrentBook(startupBook);

@@ -1,85 +1,206 @@
-#include "mainwin/main_window.h"
+#include "mainwin/memo_commands.h"
 
 #include "book/book.h"
+#include "book/current_book.h"
 #include "book/memo.h"
-#include "book/memo_type.h"
-#include "book/text_trim.h"
-#include "book/trash_book.h"
+#include "book/vopa_error.h"
 #include "book/write_access.h"
+#include "mainwin/main_actions.h"
 #include "mainwin/memo_list_box.h"
-#include "view/paper_text.h"
-#include "view/view.h"
+#include "view/pile_view.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDateTime>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <climits>
 
 namespace {
 
-// The same date and time forms as the dates in book files.
-const QString kShortDateFormat = QStringLiteral("yyyy/MM/dd");
-const QString kLongTimeFormat = QStringLiteral("H:mm:ss");
+// Wheel and previous/next become first/last while Shift is held; a new memo is inserted.
+TMemoCommand Remapped(TMemoCommand code, bool shiftHeld) {
+  switch (code) {
+    case mcWheelUp:
+    case mcPrevious:
+      return shiftHeld ? mcFirst : mcPrevious;
+    case mcWheelDown:
+    case mcNext:
+      return shiftHeld ? mcLast : mcNext;
+    case mcNewMemo:
+      return mcInsertNew;
+    default:
+      return code;
+  }
+}
 
-// The edit control with the keyboard focus: a memo editor or a one-line field.
-struct TFocusedEdit {
-  QPlainTextEdit* Memo = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
-  QLineEdit* Line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-
-  bool Exists() const { return Memo || Line; }
-  bool HasSelection() const { return Memo ? Memo->textCursor().hasSelection() : Line && Line->hasSelectedText(); }
-  void Copy() const { Memo ? Memo->copy() : Line->copy(); }
-  void Cut() const { Memo ? Memo->cut() : Line->cut(); }
-  void Paste() const { Memo ? Memo->paste() : Line->paste(); }
-  // Replaces the selection, or inserts at the caret.
-  void Insert(const QString& text) const { Memo ? Memo->insertPlainText(text) : Line->insert(text); }
-};
-
-void InsertNow(const QString& format, bool date) {
-  const TFocusedEdit edit;
-  if (!edit.Exists()) return;
-  const QDateTime now = QDateTime::currentDateTime();
-  edit.Insert(date ? now.date().toString(format) : now.time().toString(format));
+int MoveTarget(TMemoCommand code, int index) {
+  switch (code) {
+    case mcMoveTop:
+      return 0;
+    case mcMoveUp:
+      return index - 1;
+    case mcMoveDown:
+      return index + 1;
+    default:
+      return INT_MAX;
+  }
 }
 
 }  // namespace
 
-void TForm1::ConnectDirectCommands() {
-  ConnectCommand(Actions.acTrashMemo, [this] { acTrashMemoExecute(); });
-  ConnectCommand(Actions.acChangeMemoTitle, [this] { acChangeMemoTitleExecute(); });
-  ConnectCommand(Actions.acCopy, [this] { acCopyExecute(); });
-  ConnectCommand(Actions.acPastAsNewMemo, [this] { acPastAsNewMemoExecute(); });
-  ConnectCommand(Actions.EditCut1, [] {
-    if (const TFocusedEdit edit; edit.Exists()) edit.Cut();
+TMemoCommands::TMemoCommands(TParts parts)
+    : Current(parts.Current),
+      Actions(parts.Actions),
+      List(parts.List),
+      Window(parts.Window),
+      Prm(parts.Prm),
+      Pile(parts.Pile),
+      Trash(parts.Trash),
+      Run(std::move(parts.Run)) {
+  List.SetOnData([this](int index) {
+    return Current.Book() && index < Current.Book()->Count() ? MemoTitle(*Current.Book()->MemoAt(index)) : QString();
   });
-  ConnectCommand(Actions.EditPaste1, [this] {
-    // A book shown with no memo current takes a paste into its top memo, as it takes a key.
-    if (!TFocusedEdit().Exists() && Current.Book() && !Current.Memo() && Current.Book()->Count() > 0 && CurrentView) {
-      CurrentView->SetPaperFocus(true);
+  connect(&Current, &TCurrentBook::BookChanged, this, [this] {
+    List.setEnabled(Current.Book() != nullptr);
+    // Some actions depend on the book itself (the page view is refused in the trash).
+    ListChanged = true;
+    ActionsChanged = true;
+    ShowChanges();
+  });
+  connect(&Current, &TCurrentBook::MemoEntered, this, [this] {
+    CurrentChanged = true;
+    ActionsChanged = true;
+    ShowChanges();
+  });
+  const auto listChanged = [this] {
+    ListChanged = true;
+    ShowChanges();
+  };
+  connect(&Current, &TCurrentBook::MemoInserted, this, listChanged);
+  connect(&Current, &TCurrentBook::MemoRemoved, this, listChanged);
+  connect(&Current, &TCurrentBook::MemoMoved, this, listChanged);
+}
+
+void TMemoCommands::BeginUpdate() { ++UpdateLock; }
+
+void TMemoCommands::EndUpdate() {
+  // An end after a flush has nothing left to end.
+  if (UpdateLock > 0) --UpdateLock;
+  ShowChanges();
+}
+
+void TMemoCommands::FlushUpdate() {
+  UpdateLock = 0;
+  ShowChanges();
+}
+
+void TMemoCommands::ShowChanges() {
+  if (UpdateLock > 0) return;
+  if (ListChanged) {
+    List.SetCount(Current.Book() ? Current.Book()->Count() : 0);
+    List.SetItemIndex(Current.MemoIndex());
+    List.viewport()->update();
+    emit ListUpdated();
+  } else if (CurrentChanged) {
+    List.SetItemIndex(Current.MemoIndex());
+    emit ListUpdated();
+  }
+  ListChanged = false;
+  CurrentChanged = false;
+  if (ActionsChanged) UpdateActions();
+}
+
+void TMemoCommands::DoMemoCommand(TMemoCommand code) {
+  // From start-up to shut-down a book is always current; only the shut-down leaves none.
+  Q_ASSERT(Current.Book());
+  TUpdateGuard update(*this);
+  if (View) View->BeforeCommand(code);
+  if (IsConsumed(code)) return;
+  code = Remapped(code, ShiftHeld());
+  const int index = Current.MemoIndex();
+  switch (code) {
+    case mcInsertNew:
+      if (Current.InsertMemo(QString(), 0, nullptr) >= 0) Current.SelectMemoAt(0);
+      break;
+    case mcFirst:
       Current.SelectMemoAt(0);
-    }
-    if (const TFocusedEdit edit; edit.Exists()) edit.Paste();
-  });
-  ConnectCommand(Actions.acInputDate, [] { InsertNow(kShortDateFormat, true); });
-  ConnectCommand(Actions.acInputTime, [] { InsertNow(kLongTimeFormat, false); });
-  ConnectCommand(Actions.acEnAA, [this] { acEnAAExecute(); });
-  ConnectCommand(Actions.FileExit1, [this] { close(); });
-  ConnectCommand(Actions.acOpenTrash, [this] { SetCurrentBook(TrashBook.get()); });
+      break;
+    case mcPrevious:
+      if (index > 0) Current.SelectMemoAt(index - 1);
+      break;
+    case mcNext:
+      Current.SelectMemoAt(index + 1);
+      break;
+    case mcLast:
+      Current.SelectMemoAt(INT_MAX);
+      break;
+    case mcNoMemo:
+      Current.SetMemo(nullptr);
+      break;
+    case mcMoveTop:
+    case mcMoveUp:
+    case mcMoveDown:
+    case mcMoveBottom:
+      Current.MoveMemo(index, MoveTarget(code, index));
+      break;
+    default:
+      break;
+  }
+  if (View) View->AfterCommand(code);
+  ActionsChanged = true;
+  FlushUpdate();
 }
 
-void TForm1::acTrashMemoExecute() {
-  // The action is enabled only while a memo is current.
-  Q_ASSERT(Current.Book() && Current.Memo());
-  if (Current.Book() == TrashBook.get())
-    DeleteCurrentMemo();
-  else
-    MoveCurrentMemoTo(TrashBook.get());
+void TMemoCommands::UpdateActions() {
+  const int index = Current.MemoIndex();
+  const bool haveMemo = Current.Book() && Current.Memo();
+  const bool inPile = View && View == Pile;
+  const bool textMemo = Current.Memo() && Current.Memo()->GetOption(kOptType) != QLatin1String("AA");
+  Actions.acTrashMemo->setEnabled(haveMemo);
+  Actions.acMoveUp->setEnabled(Current.Book() && index > 0);
+  Actions.acMoveDown->setEnabled(haveMemo && index < Current.Book()->Count() - 1);
+  Actions.acDevide->setEnabled(haveMemo && inPile && textMemo);
+  Actions.acJoint->setEnabled(Current.Book() && index > 0 && inPile && textMemo);
+  Actions.acChangetoPageView->setEnabled(Current.Book() != Trash);
+  // Nothing to write without a book.
+  Actions.acSaveAsText->setEnabled(Current.Book() != nullptr);
+  ActionsChanged = false;
+  emit ActionsUpdated();
 }
 
-void TForm1::DeleteCurrentMemo() {
+void TMemoCommands::SetCurrentView(TView* view) {
+  if (view == View) return;
+  {
+    TUpdateGuard update(*this);
+    if (View) View->Deactivate();
+    View = view;
+    if (view) view->Activate();
+    Current.EnterAgain();
+    ActionsChanged = true;
+  }
+  ShowCurrentInPile();
+  // Whatever switched the view (a button, a menu), typing goes on in the current memo.
+  if (View) View->SetPaperFocus(true);
+}
+
+void TMemoCommands::Detach() {
+  View = nullptr;
+  Pile = nullptr;
+  Trash = nullptr;
+}
+
+void TMemoCommands::ShowCurrentInPile() {
+  if (!View || View != Pile) return;
+  auto* pile = static_cast<TPileView*>(Pile);
+  if (Current.Memo()) {
+    pile->Notify(TViewNotify::vnShowCurrent);
+  } else {
+    pile->ScrollBox()->verticalScrollBar()->setValue(0);
+    // With no memo current the pile itself takes the keys, and hands them to the top memo.
+    pile->SetPaperFocus(pile->PaperFocus);
+  }
+  pile->Control->update();
+}
+
+void TMemoCommands::DeleteCurrentMemo() {
   const int index = Current.MemoIndex();
   if (index < 0) return;
   TUpdateGuard update(*this);
@@ -87,62 +208,26 @@ void TForm1::DeleteCurrentMemo() {
   Current.SelectMemoAt(index);
 }
 
-void TForm1::MoveCurrentMemoTo(TBook* target) {
+void TMemoCommands::MoveCurrentMemoTo(TBook* target) {
   const int index = Current.MemoIndex();
   if (!target || target == Current.Book() || index < 0) return;
   // Moved in memory, the memo would come back in the one file or be missing from the other.
-  if (const QString refusal = ChangeRefusal({Current.Book()->GetPath(), target->GetPath()}); !refusal.isEmpty()) {
-    ReportError(QStringLiteral("メモを移しませんでした。\n%1").arg(refusal));
-    return;
-  }
+  if (const QString refusal = ChangeRefusal({Current.Book()->GetPath(), target->GetPath()}); !refusal.isEmpty())
+    throw EVopaError(QStringLiteral("メモを移しませんでした。\n%1").arg(refusal));
   TUpdateGuard update(*this);
   TBook& source = *Current.Book();
   target->AcceptMemo(Current.TakeMemo(index), 0, source);
   Current.SelectMemoAt(index);
 }
 
-void TForm1::acChangeMemoTitleExecute() {
-  if (!Current.Memo()) return;
-  const QString old = MemoTitle(*Current.Memo());
-  bool accepted = false;
-  const QString title =
-      QInputDialog::getText(this, QStringLiteral("メモタイトル変更"),
-                            QStringLiteral("メモのタイトルを入力してください。"), QLineEdit::Normal, old, &accepted);
-  // An empty title removes the option, so the list falls back to the memo's own title.
-  if (accepted && title != old) Current.Memo()->SetOption(kOptTitle, title);
-  RepaintMemoList();
+void TMemoCommands::QumColListBox1IdxChange() {
+  if (View) View->SetPaperFocus(false);
+  const int selected = List.ItemIndex();
+  if (selected == Current.MemoIndex()) return;
+  Current.SelectMemoAt(selected);
+  if (View && View == Pile) View->Notify(TViewNotify::vnShowCurrent);
 }
 
-void TForm1::acCopyExecute() {
-  if (const TFocusedEdit edit; edit.HasSelection())
-    edit.Copy();
-  else if (Current.Memo())
-    QApplication::clipboard()->setText(ToEditorText(Current.Memo()->Text));
-}
-
-void TForm1::acPastAsNewMemoExecute() {
-  const QString text = QApplication::clipboard()->text();
-  if (text.isEmpty()) return;
-  const int index = Current.InsertMemo(ToMemoText(text), 0, nullptr);
-  if (index < 0) return;
-  Current.SelectMemoAt(index);
-  // The new memo is at the top; the pile may be scrolled far from it.
-  ShowCurrentInPile();
-}
-
-void TForm1::acEnAAExecute() {
-  TSMemo* memo = Current.Memo();
-  if (!memo) return;
-  if (memo->GetOption(kOptType) == kTypeAAMemo)
-    SetMemoType(memo, kTypeTextMemo);
-  else if (!TrimControls(memo->Text.trimmed()).isEmpty())
-    SetMemoType(memo, kTypeAAMemo);  // a blank memo has no picture to show
-}
-
-void TForm1::SetMemoType(TSMemo* memo, const QString& typeText) {
-  if (memo->GetOption(kOptType) == typeText) return;
-  memo->SetOption(kOptType, typeText);
-  if (CurrentView) CurrentView->MemoTypeChanged(memo, MemoTypeOf(typeText));
-  RepaintMemoList();
-  UpdateActions();
+void TMemoCommands::QumColListBox1Click() {
+  if (View) View->SetPaperFocus(true);
 }

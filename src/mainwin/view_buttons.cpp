@@ -43,5 +43,5 @@ void TForm1::BuildViewButtons() {
 void TForm1::SwitchView(TView* view) {
   SetCurrentView(view);
   // A click presses its button at once; the current view decides which one stays pressed.
-  (CurrentView == PageView.get() ? MiniPileViewBtn : miniPageBtn)->setChecked(true);
+  (GetCurrentView() == PageView.get() ? MiniPileViewBtn : miniPageBtn)->setChecked(true);
 }

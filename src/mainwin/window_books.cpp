@@ -21,7 +21,7 @@ void TForm1::BuildBooksPane() {
           .Report = std::bind_front(&TForm1::ReportError, this),
           .ShowBook = std::bind_front(&TForm1::OpenBook, this),
           .OpenBook = std::bind_front(&TForm1::TryOpenBook, this),
-          .MoveCurrentMemoTo = std::bind_front(&TForm1::MoveCurrentMemoTo, this),
+          .MoveCurrentMemoTo = [this](TBook* target) { MemoCommands->MoveCurrentMemoTo(target); },
           .BeforeMove = [this] { FileManager->WaitForSaves(); },
           .EntryMoved = [this](const QString& from, const QString& to) { BookCommands->EntryMoved(from, to); },
           .Popup = std::bind_front(&TForm1::PopupBook2Popup, this),
@@ -46,7 +46,7 @@ void TForm1::ConnectBookCommands() {
                                                      .ShowBookTitle = std::bind_front(&TForm1::ShowBookTitle, this),
                                                      .Batch =
                                                          [this](const std::function<void()>& change) {
-                                                           TUpdateGuard update(*this);
+                                                           TUpdateGuard update(*MemoCommands);
                                                            change();
                                                          },
                                                  });

@@ -79,11 +79,11 @@ TEST_F(FileChanges, NothingMovesOutOfOrIntoABookWhoseFileCannotBeChanged) {
   };
   const std::function<void()> moveOut = [this] {
     ShowFirstMemoOf(QStringLiteral("Folder/ro.vopa"));
-    Form->MoveCurrentMemoTo(OpenAt(QStringLiteral("Test.vopa")));
+    Form->RunCommand([this] { Form->GetMemoCommands().MoveCurrentMemoTo(OpenAt(QStringLiteral("Test.vopa"))); });
   };
   const std::function<void()> moveIn = [this] {
     ShowFirstMemoOf(QStringLiteral("Test.vopa"));
-    Form->MoveCurrentMemoTo(OpenAt(QStringLiteral("Folder/ro.vopa")));
+    Form->RunCommand([this] { Form->GetMemoCommands().MoveCurrentMemoTo(OpenAt(QStringLiteral("Folder/ro.vopa"))); });
   };
   const TCase cases[] = {
       {"book deleted, its file read-only", "Books/Folder/ro.vopa", deleteBook},

@@ -101,7 +101,7 @@ TEST_F(WindowTest, JoinInTheFirstMemoIsDisabledAndChangesNothing) {
   Open({QStringLiteral("first"), QStringLiteral("second")});
   Enter(0, 0);
   EXPECT_FALSE(Form->GetActions().acJoint->isEnabled());
-  Form->DoMemoCommand(mcJoin);
+  Form->GetMemoCommands().DoMemoCommand(mcJoin);
   EXPECT_EQ(Book().Count(), 2);
   EXPECT_EQ(MemoText(0), QStringLiteral("first"));
 }

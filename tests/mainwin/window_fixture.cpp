@@ -51,7 +51,7 @@ void WindowTest::Start(QSize size) {
 
 void WindowTest::Fill(const QStringList& texts, int current) {
   {
-    TUpdateGuard update(*Form);
+    TUpdateGuard update(Form->GetMemoCommands());
     for (int index = Book().Count() - 1; index >= 0; --index) Form->GetCurrent().RemoveMemo(index);
     for (const QString& text : texts) Form->GetCurrent().InsertMemo(text, Book().Count(), nullptr);
   }

@@ -38,7 +38,7 @@ class WindowSettingsDialogTest : public WindowTest {
 
 TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   Open({"text memo", "=^.^="}, 0);
-  Form->SetMemoType(Book().MemoAt(1), "AA");
+  Form->GetMemoCommands().SetMemoType(Book().MemoAt(1), "AA");
   const QString artFont = QFontDatabase::families(QFontDatabase::Japanese).last();
   RunSettings(
       [&artFont](TPagesDlg& dialog) {

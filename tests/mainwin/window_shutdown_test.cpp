@@ -118,7 +118,7 @@ TEST_F(WindowTest, AShutdownCutAfterItsFirstWriteKeepsAMemoTakenOutOfTheTrash) {
   ASSERT_TRUE(ReadBytes(trash).contains("<text>restored</text>"));
   Form->SetCurrentBook(&Trash());
   Form->GetCurrent().SelectMemoAt(0);
-  Form->MoveCurrentMemoTo(Form->GetFileManager()->FindFile(book));
+  Form->GetMemoCommands().MoveCurrentMemoTo(Form->GetFileManager()->FindFile(book));
   ASSERT_EQ(Texts(*Form->GetFileManager()->FindFile(book)).first(), QStringLiteral("restored"));
   Form->GetFileManager()->Saver.AfterWrite = [](const QString&) { return false; };
   Form->Shutdown();

@@ -67,9 +67,9 @@ TEST_F(WindowTest, EnteringAMovedInMemoRemovesItsMarkOnlyThen) {
 TEST_F(WindowTest, ListChangesInsideAnUpdateShowOnceItEnds) {
   Open({QStringLiteral("a")});
   {
-    TUpdateGuard outer(*Form);
+    TUpdateGuard outer(Form->GetMemoCommands());
     {
-      TUpdateGuard inner(*Form);
+      TUpdateGuard inner(Form->GetMemoCommands());
       Form->GetCurrent().InsertMemo(QStringLiteral("b"), 0, nullptr);
     }
     Form->GetCurrent().InsertMemo(QStringLiteral("c"), 0, nullptr);

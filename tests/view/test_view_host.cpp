@@ -1,5 +1,6 @@
 #include "test_view_host.h"
 
+#include "mainwin/memo_list_box.h"
 #include "view/page_paper.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ constexpr int kTitleBarHeight = 17;  // as the main window's
 }  // namespace
 
 TTestViewHost::TTestViewHost(TViewKind kind)
-    : MemoList(new QWidget(&Window)),
+    : MemoList(new TQumColListBox(&Window)),
       Panel2(new QWidget(&Window)),
       Panel5(new QLabel(Panel2)),
       Popup(new QMenu(&Window)) {
@@ -28,7 +29,6 @@ TTestViewHost::TTestViewHost(TViewKind kind)
   auto* row = new QHBoxLayout(&Window);
   row->setContentsMargins(0, 0, 0, 0);
   MemoList->setObjectName(QStringLiteral("QumColListBox1"));
-  MemoList->setFocusPolicy(Qt::StrongFocus);
   MemoList->setFixedWidth(100);
   row->addWidget(MemoList);
   row->addWidget(Panel2, 1);
@@ -54,6 +54,15 @@ TTestViewHost::TTestViewHost(TViewKind kind)
   View->SetColors({0x000000, 0xFFFFFF, clNone});
   Window.resize(500, 300);
   FollowCurrentBook(*this);
+  Actions.Create(&Window);
+  Commands = std::make_unique<TMemoCommands>(
+      TMemoCommands::TParts{.Current = *Cursor,
+                            .Actions = Actions,
+                            .List = static_cast<TQumColListBox&>(*MemoList),
+                            .Window = Window,
+                            .Prm = Params,
+                            .Pile = PileView,
+                            .Run = [](const std::function<void()>& command) { command(); }});
   Cursor->SetBook(&Book);
 }
 
@@ -67,40 +76,6 @@ void TTestViewHost::ShowBook(const QStringList& texts, int current) {
   (void)QTest::qWaitForWindowActive(&Window);
   SetCurrentView(View.get());
   SelectMemoAt(current);
-}
-
-void TTestViewHost::SetCurrentView(TView* view) {
-  if (view == CurrentView) return;
-  if (CurrentView) CurrentView->Deactivate();
-  CurrentView = view;
-  if (view) view->Activate();
-  Cursor->EnterAgain();
-}
-
-void TTestViewHost::Dispatch(TMemoCommand code) {
-  CurrentView->BeforeCommand(code);
-  if (IsConsumed(code)) return;
-  const int index = GetCurrentIndex();
-  switch (code) {
-    case mcWheelUp:
-    case mcPrevious:
-      code = mcPrevious;
-      if (index > 0) SelectMemoAt(index - 1);
-      break;
-    case mcWheelDown:
-    case mcNext:
-      code = mcNext;
-      SelectMemoAt(index + 1);
-      break;
-    case mcNewMemo:
-      code = mcInsertNew;
-      InsertMemo(QString(), 0, nullptr);
-      SelectMemoAt(0);
-      break;
-    default:
-      break;
-  }
-  CurrentView->AfterCommand(code);
 }
 
 TSimplePilePaper& TTestViewHost::PaperAt(int index) const {

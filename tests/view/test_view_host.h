@@ -1,6 +1,8 @@
 #pragma once
 
 #include "book/book.h"
+#include "mainwin/main_actions.h"
+#include "mainwin/memo_commands.h"
 #include "view/page_view.h"
 #include "view/pile_paper.h"
 #include "view/pile_view.h"
@@ -17,27 +19,26 @@ class QPlainTextEdit;
 
 enum class TViewKind { Pile, Page };
 
-// A small main window for one view: a memo list stand-in beside the right-hand panel
-// Panel2 (title bar Panel5 above the view), one book, made current in the same
-// TCurrentBook the window uses.
+// A small main window for one view: the memo list beside the right-hand panel Panel2 (title
+// bar Panel5 above the view), one book, made current in the same TCurrentBook the window uses,
+// and the window's memo commands on them.
 class TTestViewHost : public TViewHost {
  public:
   explicit TTestViewHost(TViewKind kind);
   ~TTestViewHost() override;
 
   TCurrentBook& Current() const override { return *Cursor; }
-  TView* GetCurrentView() const override { return CurrentView; }
+  TView* GetCurrentView() const override { return Commands->CurrentView(); }
   const TVopaPrm& Prm() const override { return Params; }
   QMenu* PopupMemo() const override { return Popup; }
 
   // Fills the book (saved: not modified), shows and activates the window, makes the
   // view current and then the memo at `current` (-1: none).
   void ShowBook(const QStringList& texts, int current = -1);
-  void SetCurrentView(TView* view);
-  // The window's moves the view tests need (previous/next, new memo) between the view's
-  // BeforeCommand and AfterCommand. The real dispatcher, with the keys and the wheel
-  // routed through the window, is tested on the real window in tests/mainwin.
-  void Dispatch(TMemoCommand code);
+  void SetCurrentView(TView* view) { Commands->SetCurrentView(view); }
+  // The window's dispatcher; the keys and the wheel routed to it through the window are tested
+  // on the real window in tests/mainwin.
+  void Dispatch(TMemoCommand code) { Commands->DoMemoCommand(code); }
 
   // Pile view only.
   TSimplePilePaper& PaperAt(int index) const;
@@ -53,6 +54,7 @@ class TTestViewHost : public TViewHost {
   TBook Book;
   std::unique_ptr<TCurrentBook> Cursor = std::make_unique<TCurrentBook>();
   QWidget Window;
+  TMainActions Actions;
   QWidget* MemoList;
   QWidget* Panel2;
   QLabel* Panel5;
@@ -61,5 +63,5 @@ class TTestViewHost : public TViewHost {
   // View as the one of its kind; the other is null.
   TPileView* PileView = nullptr;
   TPageView* PageView = nullptr;
-  TView* CurrentView = nullptr;
+  std::unique_ptr<TMemoCommands> Commands;
 };
