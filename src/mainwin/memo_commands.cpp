@@ -111,14 +111,13 @@ void TForm1::acChangeMemoTitleExecute() {
                             QStringLiteral("メモのタイトルを入力してください。"), QLineEdit::Normal, old, &accepted);
   // An empty title removes the option, so the list falls back to the memo's own title.
   if (accepted && title != old) Current.Memo()->SetOption(kOptTitle, title);
-  RepaintMemoList();
 }
 
 void TForm1::acCopyExecute() {
   if (const TFocusedEdit edit; edit.HasSelection())
     edit.Copy();
   else if (Current.Memo())
-    QApplication::clipboard()->setText(ToEditorText(Current.Memo()->Text));
+    QApplication::clipboard()->setText(ToEditorText(Current.Memo()->Text()));
 }
 
 void TForm1::acPastAsNewMemoExecute() {
@@ -136,15 +135,14 @@ void TForm1::acEnAAExecute() {
   if (!memo) return;
   if (memo->GetOption(kOptType) == kTypeAAMemo)
     SetMemoType(memo, kTypeTextMemo);
-  else if (!TrimControls(memo->Text.trimmed()).isEmpty())
+  else if (!TrimControls(memo->Text().trimmed()).isEmpty())
     SetMemoType(memo, kTypeAAMemo);  // a blank memo has no picture to show
 }
 
 void TForm1::SetMemoType(TSMemo* memo, const QString& typeText) {
   if (memo->GetOption(kOptType) == typeText) return;
+  // The view and the list follow the memo.
   memo->SetOption(kOptType, typeText);
-  if (CurrentView) CurrentView->MemoTypeChanged(memo, MemoTypeOf(typeText));
-  RepaintMemoList();
   UpdateActions();
 }
 

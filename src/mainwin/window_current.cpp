@@ -59,6 +59,10 @@ void TForm1::ConnectCurrentBook() {
   connect(&Current, &TCurrentBook::MemoInserted, this, listChanged);
   connect(&Current, &TCurrentBook::MemoRemoved, this, listChanged);
   connect(&Current, &TCurrentBook::MemoMoved, this, listChanged);
+  // A new text, title or type may change the memo's title.
+  connect(&Current, &TCurrentBook::MemoChanged, this, [this](int index, TMemoAspect aspect) {
+    if (aspect != TMemoAspect::Option) QumColListBox1->RepaintItem(index);
+  });
 }
 
 void TForm1::SetCurrentBook(TBook* book) {
