@@ -24,7 +24,7 @@ void BM_ReadOptions(benchmark::State& state) {
     TBook book;
     book.SetPath(written.GetPath());
     book.Load();
-    benchmark::DoNotOptimize(book.MemoAt(0)->Options.Count());
+    benchmark::DoNotOptimize(book.MemoAt(0)->Options().Count());
   }
   state.SetComplexityN(state.range(0));
 }

@@ -175,7 +175,7 @@ void BM_KeystrokeInLastMemo(benchmark::State& state) {
   paper.SetCaretToEnd();
   QApplication::processEvents();
   TypeKey(editor, Qt::Key_A, QStringLiteral("a"));
-  if (!host.Book.MemoAt(host.Book.Count() - 1)->Text.endsWith('a'))
+  if (!host.Book.MemoAt(host.Book.Count() - 1)->Text().endsWith('a'))
     state.SkipWithError("typing did not reach the memo");
   TypeKey(editor, Qt::Key_Backspace, QString());
   bool add = true;

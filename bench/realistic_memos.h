@@ -45,7 +45,6 @@ inline QString RealisticMemoText(int index) {
 }
 
 inline void FillRealisticBook(TBook& book, int memoCount) {
-  book.Memos.reserve(size_t(memoCount));
   for (int i = 0; i < memoCount; ++i) book.AddMemo(RealisticMemoText(i), i);
 }
 

@@ -35,9 +35,9 @@ const QString& DataHome(int memos) {
 bool TypeIntoCurrentMemo(TForm1& form) {
   QWidget* focus = form.focusWidget();
   if (!focus || !form.GetCurrent().Memo()) return false;
-  const QString before = form.GetCurrent().Memo()->Text;
+  const QString before = form.GetCurrent().Memo()->Text();
   QTest::keyClick(focus, Qt::Key_X);
-  return form.GetCurrent().Memo() && form.GetCurrent().Memo()->Text != before;
+  return form.GetCurrent().Memo() && form.GetCurrent().Memo()->Text() != before;
 }
 
 void BM_Startup(benchmark::State& state) {
@@ -63,7 +63,7 @@ void BM_Startup(benchmark::State& state) {
     state.PauseTiming();
     if (!untilMeasured) typed = typed && TypeIntoCurrentMemo(*form);
     // The typed key is not kept: the book stays as generated for the next run.
-    if (form->GetCurrent().Book()) form->GetCurrent().Book()->Modified = false;
+    if (form->GetCurrent().Book()) form->GetCurrent().Book()->ClearModified();
     form.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QFile::remove(home + QStringLiteral("vopamemo.ini"));

@@ -69,12 +69,12 @@ void RequireRoundTrip(TBook& book) {
   Require(again.LoadedForm == TBookForm::Xml, "saved book is the XML form");
   Require(Shown(again.Options) == Shown(book.Options), "book options come back");
   int read = 0;
-  for (const auto& memo : book.Memos) {
-    if (memo->Text.isEmpty()) continue;  // memos without text are not written
+  for (const auto& memo : book.Memos()) {
+    if (memo->Text().isEmpty()) continue;  // memos without text are not written
     Require(read < again.Count(), "every memo with text comes back");
     const TSMemo& back = *again.MemoAt(read++);
-    RequireSameText(memo->Text, back.Text, "memo text comes back");
-    Require(Shown(back.Options) == Shown(memo->Options), "memo options come back");
+    RequireSameText(memo->Text(), back.Text(), "memo text comes back");
+    Require(Shown(back.Options()) == Shown(memo->Options()), "memo options come back");
   }
   Require(read == again.Count(), "no memo comes back that was not there");
 }

@@ -35,7 +35,7 @@ void TBook::New() {
   Options.Set(QStringLiteral("Type"), QStringLiteral("Book"));
   Options.Set(QStringLiteral("CreateDateTime"), DateTimeText(QDateTime::currentDateTime()));
   Options.Set(QStringLiteral("Creator"), LoginName());
-  LastMemo = MemoAt(AddMemo(QString(), 0));
+  FLastMemo = MemoAt(AddMemo(QString(), 0));
 }
 
 void TBook::Activate(TBookHost& host) { host.BookEntered(TBookKind::Book); }
@@ -44,23 +44,23 @@ void TBook::Deactivate(TBookHost& host) { host.BookLeft(TBookKind::Book); }
 
 int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   Q_ASSERT(memo && index >= 0 && &from != this);
-  from.Departures.push_back({Mark, ++Mark->Arrived, memo->Options, memo->Text});
+  from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->FText});
   index = std::min(index, Count());
-  TSMemo& accepted = *memo;
-  Memos.insert(Memos.begin() + index, std::move(memo));
-  accepted.Book = this;
-  accepted.SetOption(kOptTransfered, QStringLiteral("True"));
-  LastMemo = nullptr;
+  // Marked while it belongs to no book: an arrival is news of the list, not of the memo.
+  memo->SetOption(kOptTransfered, QStringLiteral("True"));
+  memo->FBook = this;
+  FMemos.insert(FMemos.begin() + index, std::move(memo));
+  FLastMemo = nullptr;
   SetModified();
   return index;
 }
 
 std::unique_ptr<TSMemo> TBook::TakeMemo(int index) {
   Q_ASSERT(index >= 0 && index < Count());
-  std::unique_ptr<TSMemo> memo = std::move(Memos[size_t(index)]);
-  Memos.erase(Memos.begin() + index);
-  if (LastMemo == memo.get()) LastMemo = nullptr;
-  memo->Book = nullptr;
+  std::unique_ptr<TSMemo> memo = std::move(FMemos[size_t(index)]);
+  FMemos.erase(FMemos.begin() + index);
+  if (FLastMemo == memo.get()) FLastMemo = nullptr;
+  memo->FBook = nullptr;
   SetModified();
   return memo;
 }
@@ -69,9 +69,9 @@ int TBook::AddMemo(const QString& text, int index, const TOptionList* options) {
   index = std::min(index, Count());
   if (index < 0) return index;
   auto memo = std::make_unique<TSMemo>(this);
-  memo->Text = text;
-  if (options) memo->Options = *options;
-  Memos.insert(Memos.begin() + index, std::move(memo));
+  memo->FText = text;
+  if (options) memo->FOptions = *options;
+  FMemos.insert(FMemos.begin() + index, std::move(memo));
   SetModified();
   return index;
 }
@@ -79,8 +79,8 @@ int TBook::AddMemo(const QString& text, int index, const TOptionList* options) {
 void TBook::DeleteMemo(int index) {
   Q_ASSERT(index >= 0 && index < Count());
   // The remembered memo must never outlive its memo.
-  if (LastMemo == MemoAt(index)) LastMemo = nullptr;
-  Memos.erase(Memos.begin() + index);
+  if (FLastMemo == MemoAt(index)) FLastMemo = nullptr;
+  FMemos.erase(FMemos.begin() + index);
   SetModified();
 }
 
@@ -89,9 +89,9 @@ int TBook::MoveMemo(int from, int to) {
   const int last = Count() - 1;
   if (from > last) return -1;
   to = std::min(to, last);
-  auto memo = std::move(Memos[size_t(from)]);
-  Memos.erase(Memos.begin() + from);
-  Memos.insert(Memos.begin() + to, std::move(memo));
+  auto memo = std::move(FMemos[size_t(from)]);
+  FMemos.erase(FMemos.begin() + from);
+  FMemos.insert(FMemos.begin() + to, std::move(memo));
   SetModified();
   return to;
 }

@@ -4,6 +4,7 @@
 #include "book/option_list.h"
 #include "book/persistent.h"
 
+#include <QObject>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -37,7 +38,8 @@ enum class TBookForm : quint8 {
 };
 
 // An ordered, owning list of memos stored as one ".vopa" file; index 0 is the top.
-class TBook : public TQumFile {
+class TBook : public QObject, public TQumFile {
+  Q_OBJECT
  public:
   TBook() = default;
   TBook(const TBook&) = delete;
@@ -61,10 +63,11 @@ class TBook : public TQumFile {
   void DeleteMemo(int index);
   int MoveMemo(int from, int to);
 
-  int Count() const { return int(Memos.size()); }
+  const std::vector<std::unique_ptr<TSMemo>>& Memos() const { return FMemos; }
+  int Count() const { return int(FMemos.size()); }
   TSMemo* MemoAt(int index) const {
     Q_ASSERT(index >= 0 && index < Count());
-    return Memos[size_t(index)].get();
+    return FMemos[size_t(index)].get();
   }
   int IndexOf(const TSMemo* memo) const;
 
@@ -78,14 +81,26 @@ class TBook : public TQumFile {
   quint64 Arrivals() const { return Mark->Arrived; }
   void Written(quint64 arrivals);
 
-  std::vector<std::unique_ptr<TSMemo>> Memos;
+  // The memo that was current when the book was last left (none: null).
+  TSMemo* LastMemo() const { return FLastMemo; }
+  void SetLastMemo(TSMemo* memo) {
+    Q_ASSERT(!memo || memo->Book() == this);
+    FLastMemo = memo;
+  }
+
+ signals:
+  // A memo of the book changed its text or an option, whoever changed it.
+  void MemoChanged(TSMemo* memo, TMemoAspect aspect);
+
+ public:
   TOptionList Options;
-  TSMemo* LastMemo = nullptr;
   TBookForm LoadedForm = TBookForm::Xml;
 
  private:
   void ForgetWrittenDepartures();
 
+  std::vector<std::unique_ptr<TSMemo>> FMemos;
+  TSMemo* FLastMemo = nullptr;
   std::shared_ptr<TArrivalMark> Mark = std::make_shared<TArrivalMark>(this);
   std::vector<TDeparture> Departures;
 };

@@ -1,6 +1,7 @@
 #include "book/book_file_reader.h"
 
 #include "book/book.h"
+#include "book/book_snapshot.h"
 #include "book/code_page.h"
 #include "book/in_parallel.h"
 #include "book/keep_aside.h"
@@ -62,18 +63,17 @@ bool HoldsEarlierFormMemo(pugi::xml_node root) {
 void ReadMemos(pugi::xml_node root, TBook& book) {
   std::vector<pugi::xml_node> elements;
   for (pugi::xml_node element : root.children("Memo")) elements.push_back(element);
-  const std::size_t first = book.Memos.size();
-  book.Memos.reserve(first + elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) book.Memos.push_back(std::make_unique<TSMemo>(&book));
+  std::vector<TBookSnapshot::TMemoPart> memos(elements.size());
   // Decoding is most of the reading of a big book, and every memo decodes on its own.
   constexpr std::size_t kMemosPerThread = 512;
   InParallel(elements.size(), kMemosPerThread, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      TSMemo& memo = *book.Memos[first + i];
-      ReadOptions(elements[i], memo.Options);
-      if (pugi::xml_node text = elements[i].child("text")) memo.Text = ReadMemoText(text);
+      ReadOptions(elements[i], memos[i].Options);
+      if (pugi::xml_node text = elements[i].child("text")) memos[i].Text = ReadMemoText(text);
     }
   });
+  // The book shares the decoded strings.
+  for (const TBookSnapshot::TMemoPart& memo : memos) book.AddMemo(memo.Text, book.Count(), &memo.Options);
 }
 
 // pugixml takes text around tags for a document; the strict reader says whether it is one.

@@ -79,7 +79,7 @@ std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>
         if (!departure.Text.isEmpty()) snapshot.Memos.push_back({departure.Options, departure.Text});
     pass->Jobs.push_back(
         {book, book->GetPath(), std::move(snapshot), book->Arrivals(), write.KeepDepartures, std::move(write.After)});
-    book->Modified = false;
+    book->ClearModified();
   }
   return pass;
 }

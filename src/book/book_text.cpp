@@ -6,6 +6,6 @@
 QByteArray BookAsText(const TBook& book) {
   const QString lineBreak = QStringLiteral("\r\n");
   QString text;
-  for (int index = 0; index < book.Count(); ++index) text += book.MemoAt(index)->Text + lineBreak + lineBreak;
+  for (int index = 0; index < book.Count(); ++index) text += book.MemoAt(index)->Text() + lineBreak + lineBreak;
   return EncodeCp932OrUtf8(text);
 }

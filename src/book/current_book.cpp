@@ -9,17 +9,22 @@ void TCurrentBook::SetBook(TBook* book) {
   if (book == CurrentBook) return;
   TBook* left = CurrentBook;
   if (left) {
-    left->LastMemo = CurrentMemo;
+    left->SetLastMemo(CurrentMemo);
     SetMemo(nullptr);
+    disconnect(MemoWatch);
   }
   CurrentBook = book;
+  if (book)
+    MemoWatch = connect(book, &TBook::MemoChanged, this, [this](TSMemo* memo, TMemoAspect aspect) {
+      if (const int index = CurrentBook->IndexOf(memo); index >= 0) emit MemoChanged(index, aspect);
+    });
   emit BookChanged(left);
-  if (book) SetMemo(book->LastMemo);
+  if (book) SetMemo(book->LastMemo());
 }
 
 void TCurrentBook::SetMemo(TSMemo* memo) {
   if (memo == CurrentMemo) return;
-  Q_ASSERT(!memo || (CurrentBook && memo->Book == CurrentBook));
+  Q_ASSERT(!memo || (CurrentBook && memo->Book() == CurrentBook));
   emit MemoLeaving(MemoIndex());
   CurrentMemo = memo;
   if (memo) memo->SetOption(kOptTransfered, QString());

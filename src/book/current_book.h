@@ -51,8 +51,11 @@ class TCurrentBook : public QObject {
   void MemoInserted(int index);
   void MemoRemoved(int index);
   void MemoMoved(int from, int to);
+  // A memo of the current book changed its text or an option, whoever changed it.
+  void MemoChanged(int index, TMemoAspect aspect);
 
  private:
+  QMetaObject::Connection MemoWatch;
   TBook* CurrentBook = nullptr;
   TSMemo* CurrentMemo = nullptr;
 };

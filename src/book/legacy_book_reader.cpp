@@ -58,16 +58,18 @@ QString JoinWithCrLf(const QStringList& lines) {
 }
 
 void ReadMemo(const TLineBlocks& blocks, const TBlock& memoBlock, TBook& book) {
-  TSMemo* memo = book.MemoAt(book.AddMemo(QString(), book.Count()));
   const int last = memoBlock.End - 1;
   int from = memoBlock.First;
+  TOptionList options;
   if (const auto header = blocks.Find(QStringLiteral("MemoHeader"), from, last)) {
     for (const QString& line : blocks.Content(*header))
-      if (!line.isEmpty()) memo->Options.AddLine(line);
+      if (!line.isEmpty()) options.AddLine(line);
     from = header->End + 1;
   }
+  QString memoText;
   if (const auto text = blocks.Find(QStringLiteral("MemoText"), from, last))
-    memo->Text = TrimControls(JoinWithCrLf(blocks.Content(*text)).replace(QStringLiteral("<<"), QStringLiteral("<")));
+    memoText = TrimControls(JoinWithCrLf(blocks.Content(*text)).replace(QStringLiteral("<<"), QStringLiteral("<")));
+  book.AddMemo(memoText, book.Count(), &options);
 }
 
 }  // namespace

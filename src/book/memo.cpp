@@ -6,19 +6,29 @@
 
 void TSMemo::SetOption(const QString& name, const QString& value) {
   if (GetOption(name) == value) return;
-  Options.Set(name, value);
-  Touch();
+  FOptions.Set(name, value);
+  if (name.compare(kOptTitle, Qt::CaseInsensitive) == 0)
+    Changed(TMemoAspect::Title);
+  else if (name.compare(kOptType, Qt::CaseInsensitive) == 0)
+    Changed(TMemoAspect::Type);
+  else
+    Changed(TMemoAspect::Option);
 }
 
 void TSMemo::SetText(const QString& text) {
   const QString trimmed = TrimMemoText(text);
-  if (trimmed == Text) return;
-  Text = trimmed;
-  Touch();
+  if (trimmed == FText) return;
+  FText = trimmed;
+  Changed(TMemoAspect::Text);
 }
 
 void TSMemo::Touch() {
-  if (Book) Book->SetModified();
+  if (FBook) FBook->SetModified();
+}
+
+void TSMemo::Changed(TMemoAspect aspect) {
+  Touch();
+  if (FBook) emit FBook->MemoChanged(this, aspect);
 }
 
 QString MemoTitle(const TSMemo& memo) {
@@ -26,7 +36,7 @@ QString MemoTitle(const TSMemo& memo) {
   if (!title.isEmpty()) return title;
   const QString typeTitle = DefaultTitleOf(MemoTypeOf(memo.GetOption(kOptType)));
   if (!typeTitle.isEmpty()) return typeTitle;
-  const QString firstLine = memo.Text.left(memo.Text.indexOf(QLatin1Char('\r')));
+  const QString firstLine = memo.Text().left(memo.Text().indexOf(QLatin1Char('\r')));
   // An indented first line is titled without its indentation.
   qsizetype indent = 0;
   while (indent < firstLine.size() && (firstLine[indent].unicode() <= 32 || firstLine[indent].isSpace())) ++indent;

@@ -6,12 +6,19 @@
 
 class TBook;
 
+// What a change of a memo touched: its text, its "Title" or "Type" option, or another option.
+enum class TMemoAspect : quint8 { Text, Title, Type, Option };
+
 // One memo: its book (not owned), its options and its text with CR LF line breaks.
 class TSMemo {
  public:
-  explicit TSMemo(TBook* book) : Book(book) {}
+  explicit TSMemo(TBook* book) : FBook(book) {}
 
-  QString GetOption(const QString& name) const { return Options.Get(name); }
+  TBook* Book() const { return FBook; }
+  const TOptionList& Options() const { return FOptions; }
+  const QString& Text() const { return FText; }
+
+  QString GetOption(const QString& name) const { return FOptions.Get(name); }
   // Sets (or deletes, for "") an option; touches the memo only when the value changes.
   void SetOption(const QString& name, const QString& value);
   // Takes over edited text trimmed as TrimMemoText does (the first line keeps its
@@ -20,9 +27,16 @@ class TSMemo {
   // Marks the book modified.
   void Touch();
 
-  TBook* Book;
-  TOptionList Options;
-  QString Text;
+ private:
+  // The book fills a memo it creates or reads as it is, untrimmed, and moves it between books.
+  friend class TBook;
+
+  // Touches the memo and tells its book what changed.
+  void Changed(TMemoAspect aspect);
+
+  TBook* FBook;
+  TOptionList FOptions;
+  QString FText;
 };
 
 // The title shown for a memo in the list and wherever a memo is named.

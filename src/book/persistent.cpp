@@ -4,15 +4,15 @@
 
 bool TQumPersistent::LoadClean() {
   const bool loaded = Load();
-  Modified = !LoadNote.isEmpty();
+  FModified = !LoadNote.isEmpty();
   return loaded;
 }
 
 bool TQumPersistent::SaveIfModified() {
-  if (!Modified) return false;
+  if (!FModified) return false;
   // A throwing save leaves Modified set so the next autosave tries again.
   const bool saved = Save();
-  if (saved) Modified = false;
+  if (saved) FModified = false;
   return saved;
 }
 

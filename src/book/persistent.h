@@ -15,15 +15,21 @@ class TQumPersistent {
   // Initialises a new, empty object.
   virtual void New() = 0;
 
-  void SetModified() { Modified = true; }
+  // Whether the object changed since it was last loaded or saved.
+  bool Modified() const { return FModified; }
+  void SetModified() { FModified = true; }
+  // Once its state is on its way to the file.
+  void ClearModified() { FModified = false; }
   // Load, and clean afterwards unless the file had to be repaired.
   bool LoadClean();
   bool SaveIfModified();
 
-  bool Modified = false;
   // Set by Load when the file was damaged and what could be read of it was taken: the
   // user is to be told, and the object stays modified so that the repaired form is saved.
   QString LoadNote;
+
+ private:
+  bool FModified = false;
 };
 
 // A persistent object with a path split into Dir (with trailing separator) and FileName.

@@ -28,6 +28,6 @@ std::vector<TOrderedWrite> WriteOrder(const std::vector<TBook*>& books) {
     order.push_back(std::move(write));
   };
   for (TBook* book : books)
-    if (book && book->Modified) visit(book);
+    if (book && book->Modified()) visit(book);
   return order;
 }

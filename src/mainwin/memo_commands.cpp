@@ -77,6 +77,10 @@ TMemoCommands::TMemoCommands(TParts parts)
   connect(&Current, &TCurrentBook::MemoInserted, this, listChanged);
   connect(&Current, &TCurrentBook::MemoRemoved, this, listChanged);
   connect(&Current, &TCurrentBook::MemoMoved, this, listChanged);
+  // A new text, title or type may change the memo's title.
+  connect(&Current, &TCurrentBook::MemoChanged, this, [this](int index, TMemoAspect aspect) {
+    if (aspect != TMemoAspect::Option) List.RepaintItem(index);
+  });
 }
 
 void TMemoCommands::BeginUpdate() { ++UpdateLock; }

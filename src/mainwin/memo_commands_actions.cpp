@@ -105,14 +105,13 @@ void TMemoCommands::acChangeMemoTitleExecute() {
                             QStringLiteral("メモのタイトルを入力してください。"), QLineEdit::Normal, old, &accepted);
   // An empty title removes the option, so the list falls back to the memo's own title.
   if (accepted && title != old) Current.Memo()->SetOption(kOptTitle, title);
-  List.viewport()->update();
 }
 
 void TMemoCommands::acCopyExecute() {
   if (const TFocusedEdit edit; edit.HasSelection())
     edit.Copy();
   else if (Current.Memo())
-    QApplication::clipboard()->setText(ToEditorText(Current.Memo()->Text));
+    QApplication::clipboard()->setText(ToEditorText(Current.Memo()->Text()));
 }
 
 void TMemoCommands::acPastAsNewMemoExecute() {
@@ -130,14 +129,13 @@ void TMemoCommands::acEnAAExecute() {
   if (!memo) return;
   if (memo->GetOption(kOptType) == kTypeAAMemo)
     SetMemoType(memo, kTypeTextMemo);
-  else if (!TrimControls(memo->Text.trimmed()).isEmpty())
+  else if (!TrimControls(memo->Text().trimmed()).isEmpty())
     SetMemoType(memo, kTypeAAMemo);  // a blank memo has no picture to show
 }
 
 void TMemoCommands::SetMemoType(TSMemo* memo, const QString& typeText) {
   if (memo->GetOption(kOptType) == typeText) return;
+  // The view and the list follow the memo.
   memo->SetOption(kOptType, typeText);
-  if (View) View->MemoTypeChanged(memo, MemoTypeOf(typeText));
-  List.viewport()->update();
   UpdateActions();
 }

@@ -40,6 +40,8 @@ void TQumColListBox::SetCount(int count) {
   viewport()->update();
 }
 
+void TQumColListBox::RepaintItem(int index) { viewport()->update(ItemRect(index)); }
+
 void TQumColListBox::SetItemIndex(int index) {
   SetCurrentIndex(index);
   FItemIndex = index >= 0 && index < FCount ? index : -1;

@@ -23,6 +23,7 @@ class TQumColListBox : public QAbstractScrollArea {
   int Count() const { return FCount; }
   // Repaints; a selection beyond the new count is dropped.
   void SetCount(int count);
+  void RepaintItem(int index);
 
   int ItemIndex() const { return FItemIndex; }
   // Moves the current item too, without reporting it; the change stays pending

@@ -11,7 +11,6 @@ class TWindowViewHost : public TViewHost {
 
   TCurrentBook& Current() const override;
   TView* GetCurrentView() const override;
-  void MemoEdited(TSMemo* memo) override;
   Qt::MouseButtons HeldButtons() const override;
   const TVopaPrm& Prm() const override;
   QMenu* PopupMemo() const override;

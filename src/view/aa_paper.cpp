@@ -62,7 +62,7 @@ TCustomAAPaper::~TCustomAAPaper() {
 }
 
 void TCustomAAPaper::RenderText() {
-  TextBitmap = RenderAAText(Memo ? Memo->Text : QString(), AAFont(View.Host.Prm().AAFontName));
+  TextBitmap = RenderAAText(Memo ? Memo->Text() : QString(), AAFont(View.Host.Prm().AAFontName));
   // A new picture is scaled and coloured anew at the next layout, whatever its size.
   ImageSize = QSize();
 }
@@ -106,9 +106,7 @@ void TCustomAAPaper::DoCommand(TPaperCommand command) {
 
 TPileAAPaper::TPileAAPaper(TPileView& view) : TCustomAAPaper(view, view.Sheet()), Pile(view) {}
 
-std::unique_ptr<TPaper> CreatePileAAPaper(TView& view) {
-  return std::make_unique<TPileAAPaper>(dynamic_cast<TPileView&>(view));
-}
+std::unique_ptr<TPaper> CreatePileAAPaper(TPileView& pile) { return std::make_unique<TPileAAPaper>(pile); }
 
 void TPileAAPaper::Load() {
   RenderText();

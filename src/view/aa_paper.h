@@ -94,4 +94,4 @@ class TPageAAPaper : public TCustomAAPaper {
 };
 
 // The paper class of ASCII-art memos in the pile view.
-std::unique_ptr<TPaper> CreatePileAAPaper(TView& view);
+std::unique_ptr<TPaper> CreatePileAAPaper(TPileView& pile);

@@ -19,7 +19,7 @@ constexpr int kWheelLines = 3;
 constexpr int kTabStopChars = 8;  // as in the pile view, so a memo looks alike in both
 
 QString EditorTextOf(const TSMemo& memo) {
-  return ToEditorText(memo.Text.isEmpty() ? QString() : memo.Text + QStringLiteral("\r\n"));
+  return ToEditorText(memo.Text().isEmpty() ? QString() : memo.Text() + QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -110,7 +110,6 @@ void TSimplePagePaper::Save() {
   if (!Memo) return;
   LoadState = TLoadState::Saving;
   Memo->SetText(ToMemoText(Editor()->document()->toRawText()));
-  View.Host.MemoEdited(Memo);
   LoadState = TLoadState::Loaded;
 }
 

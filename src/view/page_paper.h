@@ -28,7 +28,7 @@ class TSimplePagePaper : public TPaper {
   void NewMemoFromTyping();
 
   QPlainTextEdit* Editor() const;
-  void ApplyFont();
+  void ApplyFont() override;
 
  private:
   void SetChangeHandler(void (TSimplePagePaper::*handler)());

@@ -25,7 +25,7 @@ bool SameText(const QString& a, const QString& b) {
 
 // The editor text a memo loads as: its text and a line break, nothing for an empty memo.
 QString LoadedText(const TSMemo& memo) {
-  return memo.Text.isEmpty() ? QString() : ToEditorText(memo.Text) + QLatin1Char('\n');
+  return memo.Text().isEmpty() ? QString() : ToEditorText(memo.Text()) + QLatin1Char('\n');
 }
 
 }  // namespace
@@ -104,9 +104,7 @@ TSimplePilePaper::TSimplePilePaper(TPileView& view) : TPaper(view), Pile(view) {
 
 TSimplePilePaper::~TSimplePilePaper() { ReleaseEditor(); }
 
-std::unique_ptr<TPaper> CreateSimplePilePaper(TView& view) {
-  return std::make_unique<TSimplePilePaper>(dynamic_cast<TPileView&>(view));
-}
+std::unique_ptr<TPaper> CreateSimplePilePaper(TPileView& pile) { return std::make_unique<TSimplePilePaper>(pile); }
 
 TMemoForPileView* TSimplePilePaper::Editor() const { return static_cast<TMemoForPileView*>(Control.data()); }
 
@@ -152,7 +150,7 @@ void TSimplePilePaper::ReleaseEditor() {
   Control = nullptr;
   TextPending = false;
   // The editor wrote every change into the memo: its height is the memo text's.
-  MeasuredText = Memo->Text;
+  MeasuredText = Memo->Text();
 }
 
 void TSimplePilePaper::SetInSight(bool inSight) {
@@ -203,10 +201,8 @@ void TSimplePilePaper::Load() {
 
 void TSimplePilePaper::Save() {
   LoadState = TLoadState::Saving;
-  if (TMemoForPileView* editor = Editor(); editor && !TextPending) {
+  if (TMemoForPileView* editor = Editor(); editor && !TextPending)
     Memo->SetText(ToMemoText(editor->document()->toRawText()));
-    View.Host.MemoEdited(Memo);
-  }
   LoadState = TLoadState::Loaded;
 }
 
@@ -220,13 +216,13 @@ void TSimplePilePaper::MeasureLineHeight() { LineHeight = Pile.PaperLineHeight()
 bool TSimplePilePaper::HeightIsExact() const {
   if (MeasuredGeneration != Pile.MeasureGeneration() || LineHeight <= 0) return false;
   // An editor measures itself after every change of its text.
-  return Editor() || SameText(MeasuredText, Memo->Text);
+  return Editor() || SameText(MeasuredText, Memo->Text());
 }
 
 void TSimplePilePaper::PrepareEstimate() {
-  if (SameText(EstimatedText, Memo->Text) && !LineWidths.empty()) return;
-  LineWidths = Pile.Estimator().LineWidths(Memo->Text);
-  EstimatedText = Memo->Text;
+  if (SameText(EstimatedText, Memo->Text()) && !LineWidths.empty()) return;
+  LineWidths = Pile.Estimator().LineWidths(Memo->Text());
+  EstimatedText = Memo->Text();
 }
 
 void TSimplePilePaper::Estimate() {
@@ -246,15 +242,15 @@ void TSimplePilePaper::MeasureExact() {
     if (editor->width() != Pile.PaperWidth()) editor->resize(Pile.PaperWidth(), editor->height());
     height = DocumentPaperHeight(*editor->document(), LineHeight);
   } else {
-    height = ExactPaperHeight(Memo->Text, Pile.Metrics());
+    height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
   }
   MeasuredGeneration = Pile.MeasureGeneration();
-  MeasuredText = Memo->Text;
+  MeasuredText = Memo->Text();
   SetHeight(height);
 }
 
 bool TSimplePilePaper::TakeHeight(int height, const QString& text) {
-  if (Editor() || LineHeight <= 0 || !SameText(text, Memo->Text)) return false;
+  if (Editor() || LineHeight <= 0 || !SameText(text, Memo->Text())) return false;
   MeasuredGeneration = Pile.MeasureGeneration();
   MeasuredText = text;
   if (height == Height) return false;
@@ -319,6 +315,17 @@ void TSimplePilePaper::SetCaret(int position) {
 
 void TSimplePilePaper::SetCaretToEnd() { EnsureEditor()->moveCursor(QTextCursor::End); }
 
+std::optional<QRect> TSimplePilePaper::CaretLine() const {
+  if (!Editor()) return std::nullopt;
+  const QRect caret = Editor()->cursorRect();
+  return QRect(caret.left(), caret.top(), caret.width(), LineHeight);
+}
+
+void TSimplePilePaper::AppendMemoText(const QString& memoText) {
+  const QString head = TrimMemoText(EditorText()) + QLatin1Char('\n');
+  ReplaceText(head + ToEditorText(memoText) + QLatin1Char('\n'), int(head.size()));
+}
+
 bool TSimplePilePaper::MoveCaretVertically(QTextCursor::MoveOperation operation) {
   TMemoForPileView* editor = EnsureEditor();
   const int before = editor->textCursor().position();
@@ -369,7 +376,7 @@ void TSimplePilePaper::Divide() {
   host.InsertMemo(ToMemoText(atLineStart ? TrimMemoText(rest) : TrimControls(rest)), host.GetCurrentIndex() + 1,
                   nullptr);
   host.SelectMemoAt(host.GetCurrentIndex() + 1);
-  if (auto* next = dynamic_cast<TSimplePilePaper*>(Pile.CurrentPaper())) next->SetCaret(0);
+  if (TPaper* next = Pile.CurrentPaper()) next->SetCaret(0);
 }
 
 void TSimplePilePaper::DoCommand(TPaperCommand command) {

@@ -47,20 +47,26 @@ class TSimplePilePaper : public TPaper {
   void DoCommand(TPaperCommand command) override;
   void SetInSight(bool inSight) override;
 
+  // Heights are estimated from the text until measured exactly with the pile's metrics:
+  // from the editor's document while it shows, else from a layout of the memo's text.
+  void ApplyFont() override;
+  // The text's line widths for the estimate.
+  void PrepareEstimate() override;
+  void Estimate() override;
+  bool HeightIsExact() const override;
+  void MeasureExact() override;
+  // A paper with an editor is measured from the editor's own layout.
+  bool AwaitsMeasuring() const override { return !Editor() && !HeightIsExact(); }
+  bool TakeHeight(int height, const QString& text) override;
+  bool Editable() const override { return true; }
+  void SetCaret(int position) override;
+  void SetCaretToEnd() override;
+  std::optional<QRect> CaretLine() const override;
+  void AppendMemoText(const QString& memoText) override;
+
   // Measures the paper exactly and restacks the pile when its height changed.
   void FitHeight();
   void MeasureLineHeight();
-  // Heights are estimated from the text until measured exactly with the pile's metrics:
-  // from the editor's document while it shows, else from a layout of the memo's text.
-  bool HeightIsExact() const;
-  // The text's line widths for the estimate; touches this paper alone, so papers may
-  // prepare on several threads at once.
-  void PrepareEstimate();
-  void Estimate();
-  void MeasureExact();
-  // A height measured elsewhere for text; taken only while the memo still holds that text.
-  // True when the height changed.
-  bool TakeHeight(int height, const QString& text);
   // The editor's change handler: writes every edit into the memo at once.
   void WriteBack();
   // Enter typed into the editor: grows the paper before the caret moves down.
@@ -79,9 +85,6 @@ class TSimplePilePaper : public TPaper {
   // Replaces the whole text as an edit (the change is written back), forgets the editor's
   // undo history and puts the caret.
   void ReplaceText(const QString& editorText, int caret);
-  void SetCaret(int position);
-  void SetCaretToEnd();
-  void ApplyFont();
 
   TPileView& Pile;
   int LineHeight = 0;
@@ -102,4 +105,4 @@ class TSimplePilePaper : public TPaper {
 };
 
 // The paper class of text memos in the pile view.
-std::unique_ptr<TPaper> CreateSimplePilePaper(TView& view);
+std::unique_ptr<TPaper> CreateSimplePilePaper(TPileView& pile);

@@ -2,9 +2,7 @@
 
 #include "book/book.h"
 #include "book/in_parallel.h"
-#include "book/text_trim.h"
 #include "view/aa_paper.h"
-#include "view/paper_text.h"
 #include "view/pile_paper.h"
 
 #include <QApplication>
@@ -151,8 +149,7 @@ void TPileView::UpdateFont() {
   const QFontMetrics metrics(Font);
   LineHeight = qMax(qCeil(line.height()), metrics.height() + qMax(0, metrics.leading()));
   PaperEstimator = TPaperEstimator(Font);
-  for (auto& paper : Papers)
-    if (auto* text = dynamic_cast<TSimplePilePaper*>(paper.get())) text->ApplyFont();
+  for (auto& paper : Papers) paper->ApplyFont();
   PrepareEstimates();
   // Every height was measured with the old font.
   GenerationWidth = -1;
@@ -192,12 +189,9 @@ void TPileView::SetBook(TBook* book) {
 }
 
 void TPileView::PrepareEstimates() {
-  std::vector<TSimplePilePaper*> texts;
-  for (const std::unique_ptr<TPaper>& paper : Papers)
-    if (auto* text = dynamic_cast<TSimplePilePaper*>(paper.get())) texts.push_back(text);
   constexpr std::size_t kPapersPerThread = 512;
-  InParallel(texts.size(), kPapersPerThread, [&texts](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) texts[i]->PrepareEstimate();
+  InParallel(Papers.size(), kPapersPerThread, [this](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) Papers[i]->PrepareEstimate();
   });
 }
 
@@ -347,8 +341,8 @@ void TPileView::MeasureInSight() {
     const int bottom = top + VisibleHeight();
     int changedFrom = -1;
     for (int i = IndexAtY(top); i < int(Papers.size()) && Papers[size_t(i)]->Top < bottom; ++i) {
-      auto* paper = dynamic_cast<TSimplePilePaper*>(Papers[size_t(i)].get());
-      if (paper && !paper->HeightIsExact()) {
+      TPaper* paper = Papers[size_t(i)].get();
+      if (!paper->HeightIsExact()) {
         const int before = paper->Height;
         paper->MeasureExact();
         if (paper->Height != before && changedFrom < 0) changedFrom = i;
@@ -385,11 +379,7 @@ void TPileView::RelayoutAll() {
     ++Generation;
     GenerationWidth = PaperWidth();
     const TAnchor anchor = Anchor();
-    for (auto& paper : Papers)
-      if (auto* text = dynamic_cast<TSimplePilePaper*>(paper.get()))
-        text->Estimate();
-      else
-        paper->DoCommand(pcRelayout);  // art takes its height from its picture
+    for (auto& paper : Papers) paper->Estimate();
     RestackTops(0);
     KeepAnchor(anchor);
     RestartMeasuring();
@@ -415,20 +405,16 @@ void TPileView::FeedMeasurer() {
     TPaperMeasurer::TBatch batch;
     qsizetype length = 0;
     for (; MeasureCursor < int(Papers.size()) && length < kMeasureBatchChars; ++MeasureCursor) {
-      auto* paper = dynamic_cast<TSimplePilePaper*>(Papers[size_t(MeasureCursor)].get());
-      // A paper with an editor is measured from the editor's own layout.
-      if (!paper || paper->Editor() || paper->HeightIsExact()) continue;
-      batch.push_back({MeasureCursor, paper->Memo->Text, 0});
-      length += paper->Memo->Text.size() + 1;
+      const TPaper* paper = Papers[size_t(MeasureCursor)].get();
+      if (!paper->AwaitsMeasuring()) continue;
+      batch.push_back({MeasureCursor, paper->Memo->Text(), 0});
+      length += paper->Memo->Text().size() + 1;
     }
     if (!batch.empty()) Measurer->Measure(Generation, metrics, std::move(batch));
   }
   if (Measurer->Pending() > 0 || MeasureCursor < int(Papers.size())) return;
   // Papers that moved or changed under a running job are measured in another pass.
-  auto inexact = std::find_if(Papers.begin(), Papers.end(), [](const auto& paper) {
-    auto* text = dynamic_cast<TSimplePilePaper*>(paper.get());
-    return text && !text->Editor() && !text->HeightIsExact();
-  });
+  auto inexact = std::find_if(Papers.begin(), Papers.end(), [](const auto& paper) { return paper->AwaitsMeasuring(); });
   if (inexact == Papers.end()) {
     Measuring = false;
     return;
@@ -443,9 +429,9 @@ void TPileView::TakeMeasured(int generation, TPaperMeasurer::TBatch& batch) {
     int changedFrom = -1;
     for (const TPaperMeasurer::TItem& item : batch) {
       if (item.Index >= int(Papers.size())) continue;
-      auto* paper = dynamic_cast<TSimplePilePaper*>(Papers[size_t(item.Index)].get());
+      TPaper* paper = Papers[size_t(item.Index)].get();
       // The same text at the same metrics has the same height, whichever paper holds it now.
-      if (!paper || paper->HeightIsExact() || !paper->TakeHeight(item.Height, item.Text)) continue;
+      if (paper->HeightIsExact() || !paper->TakeHeight(item.Height, item.Text)) continue;
       if (changedFrom < 0 || item.Index < changedFrom) changedFrom = item.Index;
     }
     if (changedFrom >= 0 && AlignLock == 0) {
@@ -537,11 +523,12 @@ int TPileView::ShowCurrentDelta() const {
 }
 
 int TPileView::CaretDelta() const {
-  auto* paper = dynamic_cast<TSimplePilePaper*>(CurrentPaper());
-  if (!paper || !paper->Editor()) return 0;
-  const int y = paper->Top - ScrollPos() + paper->Editor()->cursorRect().top();
+  const TPaper* paper = CurrentPaper();
+  const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
+  if (!caret) return 0;
+  const int y = paper->Top - ScrollPos() + caret->top();
   if (y < 0) return y;
-  const int d = y + paper->LineHeight - VisibleHeight() + kBottomGap;
+  const int d = y + caret->height() - VisibleHeight() + kBottomGap;
   return d > 0 ? d : 0;
 }
 
@@ -576,8 +563,8 @@ void TPileView::PaperReleased() { ScrollBy(CaretDelta()); }
 
 void TPileView::MoveToMemo(int index, bool caretAtEnd) {
   Host.SelectMemoAt(index);
-  auto* paper = dynamic_cast<TSimplePilePaper*>(CurrentPaper());
-  if (!paper) {
+  TPaper* paper = CurrentPaper();
+  if (!paper || !paper->Editable()) {
     ScrollBy(ShowCurrentDelta());
     return;
   }
@@ -624,14 +611,13 @@ void TPileView::BeforeCommand(TMemoCommand& code) {
 }
 
 void TPileView::JoinToPrevious(int index, TMemoCommand& code) {
-  auto* upper = dynamic_cast<TSimplePilePaper*>(Papers[size_t(index - 1)].get());
-  auto* lower = dynamic_cast<TSimplePilePaper*>(Papers[size_t(index)].get());
-  if (!upper || !lower) {
+  TPaper& upper = *Papers[size_t(index - 1)];
+  const TPaper& lower = *Papers[size_t(index)];
+  if (!upper.Editable() || !lower.Editable()) {
     code = mcDone;
     return;
   }
-  const QString head = TrimMemoText(upper->EditorText()) + QLatin1Char('\n');
-  upper->ReplaceText(head + ToEditorText(lower->Memo->Text) + QLatin1Char('\n'), int(head.size()));
+  upper.AppendMemoText(lower.Memo->Text());
   Host.SelectMemoAt(index - 1);
   Host.RemoveMemo(index);
   ScrollBy(CaretDelta());

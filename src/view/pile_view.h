@@ -13,8 +13,6 @@
 #include <memory>
 #include <vector>
 
-class TSimplePilePaper;
-
 // The pile's scroll box. Its viewport holds the editors of the papers in sight only, so
 // a book of any length scrolls over one small widget. It never scrolls by itself to a
 // focused child: only the view decides the scroll position.

@@ -1,5 +1,6 @@
 #include "view/view.h"
 
+#include "book/book.h"
 #include "view/pile_paper.h"
 
 void FollowCurrentBook(TViewHost& host) {
@@ -20,6 +21,13 @@ void FollowCurrentBook(TViewHost& host) {
                    [tell](int index) { tell(TViewNotify::vnDeleted, index, -1); });
   QObject::connect(&current, &TCurrentBook::MemoMoved, &current,
                    [tell](int from, int to) { tell(TViewNotify::vnMoved, from, to); });
+  // Its paper wrote the text and the list shows the title; only another type needs another paper.
+  QObject::connect(&current, &TCurrentBook::MemoChanged, &current, [&host](int index, TMemoAspect aspect) {
+    TView* view = host.GetCurrentView();
+    if (!view || aspect != TMemoAspect::Type) return;
+    TSMemo* memo = host.GetCurrentBook()->MemoAt(index);
+    view->MemoTypeChanged(memo, MemoTypeOf(memo->GetOption(kOptType)));
+  });
 }
 
 TView::TView(TViewHost& host) : Host(host) {}

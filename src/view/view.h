@@ -7,18 +7,22 @@
 #include "view/view_host.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class TBook;
 class TSMemo;
 class TPaper;
 class TView;
 
-// A paper class: creates a paper of that class for a view.
-using TPaperClass = std::unique_ptr<TPaper> (*)(TView& view);
+class TPileView;
+
+// A paper class: creates a paper of that class for the pile.
+using TPaperClass = std::unique_ptr<TPaper> (*)(TPileView& pile);
 
 // Base of the pile view and the page view: shows the current book's memos.
 class TView {
@@ -84,6 +88,34 @@ class TPaper {
   virtual void DoCommand(TPaperCommand command) = 0;
   // The view tells the paper whether it is in sight; a paper may keep its control only then.
   virtual void SetInSight(bool inSight) { Q_UNUSED(inSight); }
+
+  // What the pile asks of every paper to stack them and to move the caret between them. The
+  // defaults fit a paper that takes its height from its picture and has no caret (art).
+  virtual void ApplyFont() {}
+  // Readies what Estimate needs; touches this paper alone, so papers may prepare on several
+  // threads at once.
+  virtual void PrepareEstimate() {}
+  // A quick height, until the paper is measured exactly.
+  virtual void Estimate() { DoCommand(pcRelayout); }
+  virtual bool HeightIsExact() const { return true; }
+  virtual void MeasureExact() {}
+  // Whether the memo's text waits for the pile's workers to measure it.
+  virtual bool AwaitsMeasuring() const { return false; }
+  // A height the workers measured for text; taken only while the memo still holds that text.
+  // True when the height changed.
+  virtual bool TakeHeight(int height, const QString& text) {
+    Q_UNUSED(height);
+    Q_UNUSED(text);
+    return false;
+  }
+  // Whether the paper edits its memo's text (art only shows it).
+  virtual bool Editable() const { return false; }
+  virtual void SetCaret(int position) { Q_UNUSED(position); }
+  virtual void SetCaretToEnd() {}
+  // The caret's line in the paper; none without an editor.
+  virtual std::optional<QRect> CaretLine() const { return std::nullopt; }
+  // Joins a memo's text to the end of this paper's as one edit, the caret at the join.
+  virtual void AppendMemoText(const QString& memoText) { Q_UNUSED(memoText); }
 
   // Owned by the paper; deleted (later, it may be inside its own event) with it.
   QPointer<QWidget> Control;

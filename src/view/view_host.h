@@ -23,8 +23,6 @@ class TViewHost {
 
   // The mouse buttons held during the input that led to the current command.
   virtual Qt::MouseButtons HeldButtons() const { return QGuiApplication::mouseButtons(); }
-  // A paper has handed its edited text to the memo: its title may have changed.
-  virtual void MemoEdited(TSMemo* memo) { Q_UNUSED(memo); }
 
   virtual const TVopaPrm& Prm() const = 0;
   // The memo pop-up menu used as the papers' context menu; may be null.

@@ -62,19 +62,19 @@ TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
     const auto book = Load(name, c.Bytes);
     EXPECT_EQ(book->LoadedForm, TBookForm::Repaired);
     QStringList texts;
-    for (int i = 0; i < book->Count(); ++i) texts << book->MemoAt(i)->Text;
+    for (int i = 0; i < book->Count(); ++i) texts << book->MemoAt(i)->Text();
     EXPECT_EQ(texts, c.Texts);
     if (book->Count() >= 1) {
-      EXPECT_EQ(book->MemoAt(0)->Options.Get("Title"), "一");
+      EXPECT_EQ(book->MemoAt(0)->Options().Get("Title"), "一");
     }
     if (book->Count() >= 2 && c.Texts[1].startsWith(u'二')) {
-      EXPECT_EQ(book->MemoAt(1)->Options.Get("Transfered"), "True");
+      EXPECT_EQ(book->MemoAt(1)->Options().Get("Transfered"), "True");
     }
     EXPECT_EQ(ReadBytes(PathOf(name + ".damaged")), c.Bytes);
     EXPECT_EQ(ReadBytes(PathOf(name)), c.Bytes) << "reading writes nothing over the original";
     EXPECT_TRUE(book->LoadNote.contains(PathOf(name + ".damaged"))) << book->LoadNote.toStdString();
     EXPECT_TRUE(book->LoadNote.contains(QStringLiteral("%1 件").arg(c.Texts.size())));
-    EXPECT_TRUE(book->Modified) << "the repaired form is saved at the next chance";
+    EXPECT_TRUE(book->Modified()) << "the repaired form is saved at the next chance";
   }
 }
 
@@ -88,7 +88,7 @@ TEST_F(BookDamageTest, EveryDamagedReadKeepsItsOwnCopyAndSavingRepairsTheFile) {
   const auto reread = Load("b.vopa", ReadBytes(PathOf("b.vopa")));
   EXPECT_EQ(reread->LoadedForm, TBookForm::Xml);
   ASSERT_EQ(reread->Count(), 1);
-  EXPECT_EQ(reread->MemoAt(0)->Text, "最初のメモ");
+  EXPECT_EQ(reread->MemoAt(0)->Text(), "最初のメモ");
   EXPECT_FALSE(QFileInfo::exists(PathOf("b.vopa.damaged3")));
 }
 
@@ -145,7 +145,7 @@ TEST_F(BookDamageTest, WholeCharacterContentOfTextIsRead) {
     SCOPED_TRACE(c.Text);
     const auto book = Load("t.vopa", kHead + "<Memo><text>" + c.Text + "</text></Memo>" + kTail);
     ASSERT_EQ(book->Count(), 1);
-    EXPECT_EQ(book->MemoAt(0)->Text, c.Expected);
+    EXPECT_EQ(book->MemoAt(0)->Text(), c.Expected);
     EXPECT_EQ(book->LoadedForm, TBookForm::Xml);
   }
 }
@@ -153,11 +153,11 @@ TEST_F(BookDamageTest, WholeCharacterContentOfTextIsRead) {
 TEST_F(BookDamageTest, ReferencesInAttributesCutNothing) {
   const auto book = Load("a.vopa", kHead + "<Memo Title=\"a&#0;b&#9;c&amp;d\"><text>t</text></Memo>" + kTail);
   ASSERT_EQ(book->Count(), 1);
-  EXPECT_EQ(book->MemoAt(0)->Options.Get("Title"), QString::fromUtf16(u"a\0b\tc&d", 7));
+  EXPECT_EQ(book->MemoAt(0)->Options().Get("Title"), QString::fromUtf16(u"a\0b\tc&d", 7));
   // Saved and read again, the value stays the same.
   book->Save();
   const auto reread = Load("a.vopa", ReadBytes(PathOf("a.vopa")));
-  EXPECT_EQ(reread->MemoAt(0)->Options.Get("Title"), book->MemoAt(0)->Options.Get("Title"));
+  EXPECT_EQ(reread->MemoAt(0)->Options().Get("Title"), book->MemoAt(0)->Options().Get("Title"));
 }
 
 // Of options with the same name (ignoring case) the first is shown, and the first is saved.
@@ -173,12 +173,12 @@ TEST_F(BookDamageTest, FirstOfDuplicatedOptionsWinsWhenShownAndWhenSaved) {
   for (const QByteArray& bytes : {earlier, xml}) {
     const auto book = Load("dup.vopa", bytes);
     ASSERT_EQ(book->Count(), 1);
-    EXPECT_EQ(book->MemoAt(0)->Options.Get("Title"), "first");
+    EXPECT_EQ(book->MemoAt(0)->Options().Get("Title"), "first");
     book->Save();
     const auto reread = Load("dup.vopa", ReadBytes(PathOf("dup.vopa")));
-    EXPECT_EQ(reread->MemoAt(0)->Options.Get("Title"), "first");
+    EXPECT_EQ(reread->MemoAt(0)->Options().Get("Title"), "first");
     EXPECT_EQ(reread->Options.Get("Custom"), book->Options.Get("Custom"));
-    EXPECT_EQ(reread->MemoAt(0)->Options.Count(), 1);
+    EXPECT_EQ(reread->MemoAt(0)->Options().Count(), 1);
   }
 }
 

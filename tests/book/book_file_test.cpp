@@ -58,9 +58,9 @@ TEST_F(BookFileTest, FixtureReadsBackWithVersionAndCrLf) {
   const auto book = Loaded(FixturePath("book_layout.vopa"));
   EXPECT_EQ(book->Options.Get("SaveVirsion"), "1.7.0.31");
   ASSERT_EQ(book->Count(), 2);
-  EXPECT_EQ(book->MemoAt(0)->Text, "first line\r\nsecond & <third> \"q\"\r\n\tindented");
-  EXPECT_EQ(book->MemoAt(0)->Options.Lines, (QStringList{"Title=Greeting", "Transfered=True"}));
-  EXPECT_FALSE(book->Modified);
+  EXPECT_EQ(book->MemoAt(0)->Text(), "first line\r\nsecond & <third> \"q\"\r\n\tindented");
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=Greeting", "Transfered=True"}));
+  EXPECT_FALSE(book->Modified());
 }
 
 // A big book is read on several threads: every memo keeps its own text, options and place.
@@ -76,9 +76,9 @@ TEST_F(BookFileTest, BigBookReadsBackInOrder) {
   const auto read = RoundTrip(book);
   ASSERT_EQ(read->Count(), kMemos);
   for (int i = 0; i < kMemos; ++i) {
-    ASSERT_EQ(read->MemoAt(i)->Text, book.MemoAt(i)->Text) << i;
-    ASSERT_EQ(read->MemoAt(i)->Options.Lines, book.MemoAt(i)->Options.Lines) << i;
-    ASSERT_EQ(read->MemoAt(i)->Book, read.get());
+    ASSERT_EQ(read->MemoAt(i)->Text(), book.MemoAt(i)->Text()) << i;
+    ASSERT_EQ(read->MemoAt(i)->Options().Lines, book.MemoAt(i)->Options().Lines) << i;
+    ASSERT_EQ(read->MemoAt(i)->Book(), read.get());
   }
 }
 
@@ -106,8 +106,8 @@ TEST_F(BookFileTest, TrickyTextsAndOptionValuesReadBackExactly) {
   const auto read = RoundTrip(book);
   ASSERT_EQ(read->Count(), book.Count());
   for (int i = 0; i < book.Count(); ++i) {
-    EXPECT_EQ(read->MemoAt(i)->Text, book.MemoAt(i)->Text) << i;
-    EXPECT_EQ(read->MemoAt(i)->Options, book.MemoAt(i)->Options) << i;
+    EXPECT_EQ(read->MemoAt(i)->Text(), book.MemoAt(i)->Text()) << i;
+    EXPECT_EQ(read->MemoAt(i)->Options(), book.MemoAt(i)->Options()) << i;
   }
 }
 
@@ -128,10 +128,10 @@ TEST_F(BookFileTest, OtherLineBreaksBecomeCrLf) {
                                "<Memo><text>a\rb</text></Memo><Memo><text>a\r\nb\nc\rd\n\r</text></Memo>"
                                "<Memo><text>a\r\r\nb</text></Memo></VopaMemoBook>");
   ASSERT_EQ(book->Count(), 4);
-  EXPECT_EQ(book->MemoAt(0)->Text, "a\r\nb\r\nc");
-  EXPECT_EQ(book->MemoAt(1)->Text, "a\r\nb");
-  EXPECT_EQ(book->MemoAt(2)->Text, "a\r\nb\r\nc\r\nd\r\n\r\n");
-  EXPECT_EQ(book->MemoAt(3)->Text, "a\r\n\r\nb");
+  EXPECT_EQ(book->MemoAt(0)->Text(), "a\r\nb\r\nc");
+  EXPECT_EQ(book->MemoAt(1)->Text(), "a\r\nb");
+  EXPECT_EQ(book->MemoAt(2)->Text(), "a\r\nb\r\nc\r\nd\r\n\r\n");
+  EXPECT_EQ(book->MemoAt(3)->Text(), "a\r\n\r\nb");
 }
 
 TEST_F(BookFileTest, UnknownRootAttributesSurviveAndOtherElementsAreDropped) {
@@ -142,7 +142,7 @@ TEST_F(BookFileTest, UnknownRootAttributesSurviveAndOtherElementsAreDropped) {
                  "  <Memo Title=\"no text\"/>\r\n</VopaMemoBook>\r\n");
   EXPECT_EQ(book->Options.Lines, (QStringList{"Type=Book", "Custom=kept"}));
   ASSERT_EQ(book->Count(), 2);
-  EXPECT_EQ(book->MemoAt(1)->Text, "");
+  EXPECT_EQ(book->MemoAt(1)->Text(), "");
   book->Save();
   const QByteArray written = ReadBytes(book->GetPath());
   EXPECT_TRUE(written.contains("<VopaMemoBook Type=\"Book\" Custom=\"kept\" SaveVirsion=\"1.7.0.31\">"));
@@ -159,19 +159,19 @@ TEST_F(BookFileTest, MemoOptionWithInvalidNameIsSkippedNotFatal) {
   book.AddMemo("text", 0, &options);
   book.SetPath(PathOf("names.vopa"));
   EXPECT_TRUE(book.SaveIfModified());
-  EXPECT_FALSE(book.Modified);
+  EXPECT_FALSE(book.Modified());
   const auto read = Loaded(book.GetPath());
   EXPECT_EQ(read->Options.Lines, (QStringList{"Type=Book", "SaveVirsion=1.7.0.31"}));
-  EXPECT_EQ(read->MemoAt(0)->Options.Lines, (QStringList{"Title=kept", "Type=AA"}));
+  EXPECT_EQ(read->MemoAt(0)->Options().Lines, (QStringList{"Title=kept", "Type=AA"}));
 }
 
 TEST_F(BookFileTest, EarlierFormInCodePage932) {
   const auto book = Loaded(FixturePath("earlier_form_cp932.vopa"));
   EXPECT_EQ(book->Options.Lines, (QStringList{"Type=Book", "Creator=旧ユーザー", ""}));
   ASSERT_EQ(book->Count(), 2);
-  EXPECT_EQ(book->MemoAt(0)->Options.Lines, (QStringList{"Title=古いメモ", "Transfered=True"}));
-  EXPECT_EQ(book->MemoAt(0)->Text, "日本語のa<bテキスト\r\n二行目");
-  EXPECT_EQ(book->MemoAt(1)->Text, "<<tag>>");
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=古いメモ", "Transfered=True"}));
+  EXPECT_EQ(book->MemoAt(0)->Text(), "日本語のa<bテキスト\r\n二行目");
+  EXPECT_EQ(book->MemoAt(1)->Text(), "<<tag>>");
 }
 
 TEST_F(BookFileTest, EarlierFormThatIsWellFormedXmlKeepsItsTexts) {
@@ -182,8 +182,8 @@ TEST_F(BookFileTest, EarlierFormThatIsWellFormedXmlKeepsItsTexts) {
                  "</VopaMemoBook>\r\n");
   EXPECT_EQ(book->Options.Lines, QStringList{"Type=Book"});
   ASSERT_EQ(book->Count(), 1);
-  EXPECT_EQ(book->MemoAt(0)->Options.Lines, QStringList{"Title=Old"});
-  EXPECT_EQ(book->MemoAt(0)->Text, "hello\r\nworld");
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines, QStringList{"Title=Old"});
+  EXPECT_EQ(book->MemoAt(0)->Text(), "hello\r\nworld");
 }
 
 TEST_F(BookFileTest, PlainTextBecomesAnEmptyMemoAndTheWholeText) {
@@ -207,9 +207,9 @@ TEST_F(BookFileTest, PlainTextBecomesAnEmptyMemoAndTheWholeText) {
     const auto book = LoadedFrom("plain.txt", c.Bytes);
     EXPECT_EQ(book->Options.Get("Type"), "Book");
     ASSERT_EQ(book->Count(), 2);
-    EXPECT_EQ(book->MemoAt(0)->Text, "");
-    EXPECT_EQ(book->LastMemo, book->MemoAt(0));
-    EXPECT_EQ(book->MemoAt(1)->Text, c.Text);
+    EXPECT_EQ(book->MemoAt(0)->Text(), "");
+    EXPECT_EQ(book->LastMemo(), book->MemoAt(0));
+    EXPECT_EQ(book->MemoAt(1)->Text(), c.Text);
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(BookFileTest, TextInUtf16BecomesItsTextAndBinaryIsRefused) {
   const auto book = LoadedFrom("utf16.txt", utf16);
   EXPECT_EQ(book->LoadedForm, TBookForm::PlainText);
   ASSERT_EQ(book->Count(), 2);
-  EXPECT_EQ(book->MemoAt(1)->Text, "牛乳\r\neggs\r\n");
+  EXPECT_EQ(book->MemoAt(1)->Text(), "牛乳\r\neggs\r\n");
 
   WriteBytes(PathOf("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   TBook binary;
@@ -262,7 +262,7 @@ TEST_F(BookFileTest, TextAboveTheLimitIsRefusedUnreadBookFilesAreNot) {
   const auto read = Loaded(big.GetPath());
   EXPECT_EQ(read->LoadedForm, TBookForm::Xml);
   ASSERT_EQ(read->Count(), 2);
-  EXPECT_EQ(read->MemoAt(1)->Text, "last");
+  EXPECT_EQ(read->MemoAt(1)->Text(), "last");
 }
 
 TEST_F(BookFileTest, AnotherRootIsAnErrorAndChangesNothing) {
@@ -291,13 +291,13 @@ TEST_F(BookFileTest, FailedSaveKeepsPreviousFileAndModified) {
     TFileSizeLimit limit(1024);
     EXPECT_THROW(book.SaveIfModified(), EVopaError);
   }
-  EXPECT_TRUE(book.Modified);
+  EXPECT_TRUE(book.Modified());
   EXPECT_EQ(ReadBytes(book.GetPath()), previous);
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"full.vopa"}) << "no temporary file is left";
 
   book.SetPath(PathOf("no such dir/book.vopa"));
   EXPECT_THROW(book.SaveIfModified(), EVopaError);
-  EXPECT_TRUE(book.Modified);
+  EXPECT_TRUE(book.Modified());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class TScene {
   void Move(const TMove& move) {
     for (auto& [name, book] : Books)
       for (int index = 0; index < book->Count(); ++index)
-        if (book->MemoAt(index)->Text == QLatin1String(move.Memo)) {
+        if (book->MemoAt(index)->Text() == QLatin1String(move.Memo)) {
           TBook& target = *Books.at(move.To);
           target.AcceptMemo(book->TakeMemo(index), 0, *book);
           return;
@@ -58,7 +58,7 @@ class TScene {
       TBook read;
       read.SetPath(PathOf(name));
       EXPECT_TRUE(LoadBookFile(read, read.GetPath()));
-      for (int index = 0; index < read.Count(); ++index) ++found[read.MemoAt(index)->Text];
+      for (int index = 0; index < read.Count(); ++index) ++found[read.MemoAt(index)->Text()];
     }
     return found;
   }
@@ -117,7 +117,7 @@ TEST(SaveOrder, PassesRunToTheEndLeaveEveryMemoInOneFileOnly) {
     for (const TMove& move : test.Moves) fresh.Move(move);
     // A book that had to keep memos it gave away is written again by the next pass.
     for (int pass = 0; pass < 2; ++pass) fresh.PassCutAfter(1000);
-    for (TBook* book : fresh.All()) EXPECT_FALSE(book->Modified) << book->GetTitle().toStdString();
+    for (TBook* book : fresh.All()) EXPECT_FALSE(book->Modified()) << book->GetTitle().toStdString();
     const std::map<QString, int> found = fresh.OnDisk();
     for (const QString& memo : kMemos) EXPECT_EQ(found.count(memo) ? found.at(memo) : 0, 1) << memo.toStdString();
   }
@@ -134,7 +134,7 @@ TEST(SaveOrder, ABookWaitsForTheBookThatCouldNotTakeItsMemoToDisk) {
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0].Book, scene.Trash.get());
   EXPECT_EQ(failures[1].Book, scene.Books.at('A'));
-  EXPECT_TRUE(scene.Books.at('A')->Modified);
+  EXPECT_TRUE(scene.Books.at('A')->Modified());
   EXPECT_EQ(scene.OnDisk().at("a1"), 1) << "still in the book it left";
 }
 
@@ -147,8 +147,8 @@ TEST(SaveOrder, RemovingABookWritesTheTrashThatTookItsMemosFirst) {
   read.SetPath(scene.PathOf('T'));
   ASSERT_TRUE(LoadBookFile(read, read.GetPath()));
   ASSERT_EQ(read.Count(), 3);
-  EXPECT_EQ(read.MemoAt(0)->Text, "a1");
-  EXPECT_EQ(read.MemoAt(1)->Text, "a2");
+  EXPECT_EQ(read.MemoAt(0)->Text(), "a1");
+  EXPECT_EQ(read.MemoAt(1)->Text(), "a2");
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace {
 std::unique_ptr<TBook> Abc() {
   auto book = std::make_unique<TBook>();
   for (const char* text : {"a", "b", "c"}) book->AddMemo(text, book->Count());
-  book->Modified = false;
+  book->ClearModified();
   return book;
 }
 
 QStringList Texts(const TBook& book) {
   QStringList texts;
-  for (const auto& memo : book.Memos) texts << memo->Text;
+  for (const auto& memo : book.Memos()) texts << memo->Text();
   return texts;
 }
 
@@ -54,8 +54,8 @@ TEST_P(BookListTest, ResultOrderAndModified) {
   auto book = Abc();
   EXPECT_EQ(c.Act(*book), c.Result);
   EXPECT_EQ(Texts(*book), c.Texts);
-  EXPECT_EQ(book->Modified, c.Modified);
-  for (const auto& memo : book->Memos) EXPECT_EQ(memo->Book, book.get());
+  EXPECT_EQ(book->Modified(), c.Modified);
+  for (const auto& memo : book->Memos()) EXPECT_EQ(memo->Book(), book.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BookListTest, testing::ValuesIn(kBookCases),
@@ -65,40 +65,40 @@ TEST(BookTest, TakenAndAcceptedMemoIsTheSameObjectMarkingBothBooks) {
   auto source = Abc();
   auto target = Abc();
   TSMemo* moved = source->MemoAt(1);
-  source->LastMemo = moved;
-  target->LastMemo = target->MemoAt(0);
+  source->SetLastMemo(moved);
+  target->SetLastMemo(target->MemoAt(0));
   EXPECT_EQ(target->AcceptMemo(source->TakeMemo(1), 10, *source), 3);
   EXPECT_EQ(target->MemoAt(3), moved);
-  EXPECT_EQ(moved->Book, target.get());
+  EXPECT_EQ(moved->Book(), target.get());
   EXPECT_EQ(moved->GetOption(kOptTransfered), "True");
   EXPECT_EQ(Texts(*source), (QStringList{"a", "c"}));
-  EXPECT_TRUE(source->Modified);
-  EXPECT_TRUE(target->Modified);
-  EXPECT_EQ(target->LastMemo, nullptr);
-  EXPECT_EQ(source->LastMemo, nullptr) << "the source must not remember a memo it no longer holds";
+  EXPECT_TRUE(source->Modified());
+  EXPECT_TRUE(target->Modified());
+  EXPECT_EQ(target->LastMemo(), nullptr);
+  EXPECT_EQ(source->LastMemo(), nullptr) << "the source must not remember a memo it no longer holds";
 }
 
 TEST(BookTest, TakenMemoBelongsToTheCallerAlone) {
   auto book = Abc();
   TSMemo* held = book->MemoAt(1);
-  book->LastMemo = held;
+  book->SetLastMemo(held);
   std::unique_ptr<TSMemo> taken = book->TakeMemo(1);
   EXPECT_EQ(taken.get(), held);
-  EXPECT_EQ(taken->Book, nullptr);
+  EXPECT_EQ(taken->Book(), nullptr);
   EXPECT_EQ(Texts(*book), (QStringList{"a", "c"}));
-  EXPECT_EQ(book->LastMemo, nullptr);
-  EXPECT_TRUE(book->Modified);
+  EXPECT_EQ(book->LastMemo(), nullptr);
+  EXPECT_TRUE(book->Modified());
   // Until it is accepted elsewhere, a change of the taken memo marks no book.
-  book->Modified = false;
+  book->ClearModified();
   taken->SetText("changed");
-  EXPECT_FALSE(book->Modified);
+  EXPECT_FALSE(book->Modified());
 }
 
 TEST(BookTest, DeletingTheRememberedMemoForgetsIt) {
   auto book = Abc();
-  book->LastMemo = book->MemoAt(0);
+  book->SetLastMemo(book->MemoAt(0));
   book->DeleteMemo(0);
-  EXPECT_EQ(book->LastMemo, nullptr);
+  EXPECT_EQ(book->LastMemo(), nullptr);
 }
 
 TEST(BookTest, NewHasTypeDateCreatorAndOneEmptyRememberedMemo) {
@@ -115,8 +115,8 @@ TEST(BookTest, NewHasTypeDateCreatorAndOneEmptyRememberedMemo) {
   EXPECT_FALSE(book.Options.ValueAt(2).isEmpty());
   EXPECT_LE(book.Options.ValueAt(2).size(), 255);
   ASSERT_EQ(book.Count(), 1);
-  EXPECT_EQ(book.MemoAt(0)->Text, "");
-  EXPECT_EQ(book.LastMemo, book.MemoAt(0));
+  EXPECT_EQ(book.MemoAt(0)->Text(), "");
+  EXPECT_EQ(book.LastMemo(), book.MemoAt(0));
 }
 
 TEST(BookTest, PathSplitTitleAndRename) {

@@ -50,8 +50,8 @@ TEST_F(FileManagerSaveAll, AFailingBookDoesNotKeepTheOthersFromTheDisk) {
   const QStringList failures = SaveAll();
   ASSERT_EQ(failures.size(), 1);
   EXPECT_TRUE(failures.first().contains(lost->GetPath()));
-  EXPECT_TRUE(lost->Modified);
-  EXPECT_FALSE(kept->Modified);
+  EXPECT_TRUE(lost->Modified());
+  EXPECT_FALSE(kept->Modified());
   EXPECT_TRUE(Bytes(kept).contains("<text>written</text>"));
 }
 
@@ -62,7 +62,7 @@ TEST_F(FileManagerSaveAll, OnlyModifiedBooksAreWritten) {
   changed->MemoAt(0)->SetText(QStringLiteral("typed again"));
   ASSERT_TRUE(QFile::remove(untouched->GetPath()));
   EXPECT_TRUE(SaveAll().isEmpty());
-  EXPECT_FALSE(changed->Modified);
+  EXPECT_FALSE(changed->Modified());
   EXPECT_TRUE(Bytes(changed).contains("<text>typed again</text>"));
   EXPECT_FALSE(QFile::exists(untouched->GetPath()));
 }
@@ -76,12 +76,12 @@ TEST_F(FileManagerSaveAll, AnEditDuringTheWriteIsKeptForTheNextPass) {
   Manager.WaitForSaves();
   EXPECT_TRUE(Bytes(book).contains("<text>before</text>")) << "the pass writes what it started from";
   EXPECT_FALSE(Bytes(book).contains("added"));
-  EXPECT_TRUE(book->Modified);
+  EXPECT_TRUE(book->Modified());
 
   EXPECT_TRUE(SaveAll().isEmpty());
   EXPECT_TRUE(Bytes(book).contains("<text>during</text>"));
   EXPECT_TRUE(Bytes(book).contains("<text>added</text>"));
-  EXPECT_FALSE(book->Modified);
+  EXPECT_FALSE(book->Modified());
 }
 
 TEST_F(FileManagerSaveAll, AFailedWriteKeepsThePreviousFileAndTheBookModified) {
@@ -97,7 +97,7 @@ TEST_F(FileManagerSaveAll, AFailedWriteKeepsThePreviousFileAndTheBookModified) {
   ASSERT_EQ(failures.size(), 1);
   EXPECT_EQ(failures.first(), SaveFailureText(book->GetPath(), EFBIG, QString())) << "told as before";
   EXPECT_EQ(Bytes(book), before);
-  EXPECT_TRUE(book->Modified);
+  EXPECT_TRUE(book->Modified());
 }
 
 // Whatever frees or moves a book first lets its write end, so a failure is not lost with it.
@@ -108,7 +108,7 @@ TEST_F(FileManagerSaveAll, ClosingABookDuringItsFailingWriteStillReportsTheFailu
   ASSERT_TRUE(Manager.StartSavingAll({}));
   EXPECT_THROW(Manager.CloseFile(book), EVopaError);
   EXPECT_EQ(Manager.FindFile(book->GetPath()), book) << "a book that could not be saved stays open";
-  EXPECT_TRUE(book->Modified);
+  EXPECT_TRUE(book->Modified());
 }
 
 }  // namespace

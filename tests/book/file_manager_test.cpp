@@ -47,7 +47,7 @@ TEST_F(FileManagerTest, NewFileWritesAtOnceAndGoesToTheFront) {
   TProbeBook* second = Create("b.vopa");
   EXPECT_TRUE(QFileInfo::exists(PathOf("a.vopa")));
   EXPECT_EQ(first->Saves, 1);
-  EXPECT_FALSE(first->Modified);
+  EXPECT_FALSE(first->Modified());
   EXPECT_EQ(Manager.Files.front().get(), second);
   EXPECT_EQ(Manager.FindFile(PathOf("a.vopa")), first);
 }
@@ -127,7 +127,7 @@ TEST_F(FileManagerTest, CloseFileThatCannotBeSavedStaysOpen) {
   book->Fail = true;
   EXPECT_THROW(Manager.CloseFile(book), EVopaError);
   ASSERT_EQ(Manager.Files.size(), 1u);
-  EXPECT_TRUE(book->Modified);
+  EXPECT_TRUE(book->Modified());
 }
 
 TEST_F(FileManagerTest, CloseAllReportsFailuresLastFirstAndFreesEverything) {

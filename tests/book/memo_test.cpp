@@ -51,7 +51,7 @@ const TMemoCase kMemoCases[] = {
      {"Title=Old"},
      [](TSMemo& m) {
        m.SetOption(kOptTitle, QString());
-       EXPECT_TRUE(m.Options.Lines.isEmpty());
+       EXPECT_TRUE(m.Options().Lines.isEmpty());
      },
      "text line",
      "text line\r\nmore",
@@ -69,7 +69,7 @@ const TMemoCase kMemoCases[] = {
      [](TSMemo& m) {
        EXPECT_EQ(m.GetOption("title"), "Found");
        m.SetOption("TITLE", "Changed");
-       EXPECT_EQ(m.Options.Lines, QStringList{"Title=Changed"});
+       EXPECT_EQ(m.Options().Lines, QStringList{"Title=Changed"});
      },
      "Changed",
      "x",
@@ -92,11 +92,11 @@ TEST_P(MemoTest, TitleTextAndModified) {
   TOptionList options;
   options.Lines = c.InitialOptions;
   TSMemo& memo = *book.MemoAt(book.AddMemo(c.InitialText, 0, &options));
-  book.Modified = false;
+  book.ClearModified();
   c.Act(memo);
   EXPECT_EQ(MemoTitle(memo), c.Title);
-  EXPECT_EQ(memo.Text, c.Text);
-  EXPECT_EQ(book.Modified, c.Modified);
+  EXPECT_EQ(memo.Text(), c.Text);
+  EXPECT_EQ(book.Modified(), c.Modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoTest, testing::ValuesIn(kMemoCases),

@@ -21,20 +21,21 @@ TEST(TrashBookTest, ArrivingMemoIsStampedAndMarkedTransferred) {
   book.AddMemo("second", 1);
   TTrashBook trash;
   trash.AddMemo("older", 0);
-  book.Modified = trash.Modified = false;
+  book.ClearModified();
+  trash.ClearModified();
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
   EXPECT_EQ(trash.AcceptMemo(book.TakeMemo(1), 0, book), 0);
   const QDateTime after = QDateTime::currentDateTime().addSecs(1);
   TSMemo* arrived = trash.MemoAt(0);
-  EXPECT_EQ(arrived->Text, "second");
+  EXPECT_EQ(arrived->Text(), "second");
   EXPECT_EQ(arrived->GetOption(kOptTransfered), "True");
-  EXPECT_EQ(arrived->Options.NameAt(1), kOptTrashDateTime);
+  EXPECT_EQ(arrived->Options().NameAt(1), kOptTrashDateTime);
   const auto stamp = ParseDateTimeText(arrived->GetOption(kOptTrashDateTime));
   ASSERT_TRUE(stamp);
   EXPECT_GE(*stamp, before);
   EXPECT_LE(*stamp, after);
-  EXPECT_TRUE(book.Modified);
-  EXPECT_TRUE(trash.Modified);
+  EXPECT_TRUE(book.Modified());
+  EXPECT_TRUE(trash.Modified());
 }
 
 struct TRecordingHost : TBookHost {
@@ -54,7 +55,7 @@ TEST(TrashBookTest, ActivateAndDeactivateTellTheHostTheKindOfBookAndChangeNothin
     shown->Activate(host);
     shown->Deactivate(host);
     EXPECT_EQ(host.Calls, calls);
-    EXPECT_FALSE(shown->Modified);
+    EXPECT_FALSE(shown->Modified());
   }
 }
 
@@ -101,11 +102,11 @@ TEST(PurgeTrashTest, MissingOrUnreadableDatesAreStampedAndKept) {
     options.Set(kOptTrashDateTime, stamp);
     trash.AddMemo(stamp, trash.Count(), &options);
   }
-  trash.Modified = false;
+  trash.ClearModified();
   PurgeTrash(trash, true, 0, kNow);
   ASSERT_EQ(trash.Count(), 3);
-  for (const auto& memo : trash.Memos) EXPECT_EQ(memo->GetOption(kOptTrashDateTime), "2024/03/10 12:30:00");
-  EXPECT_TRUE(trash.Modified);
+  for (const auto& memo : trash.Memos()) EXPECT_EQ(memo->GetOption(kOptTrashDateTime), "2024/03/10 12:30:00");
+  EXPECT_TRUE(trash.Modified());
 }
 
 TEST(DateTextTest, WritesTimeExceptAtMidnightAndReadsLooseForms) {

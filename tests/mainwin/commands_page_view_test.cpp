@@ -155,8 +155,8 @@ TEST_F(PageViewCommands, ABookWithoutRememberedMemoShowsMovedInMemosMarkedAndTak
       EXPECT_EQ(PileEditor(0)->palette().color(QPalette::Base), moved);
       Type("z");
       EXPECT_EQ(CurrentIndex(), 0);
-      EXPECT_TRUE(Trash().MemoAt(0)->Text.contains(u'z')) << Trash().MemoAt(0)->Text.toStdString();
-      EXPECT_TRUE(Trash().MemoAt(0)->Text.contains(u'A'));
+      EXPECT_TRUE(Trash().MemoAt(0)->Text().contains(u'z')) << Trash().MemoAt(0)->Text().toStdString();
+      EXPECT_TRUE(Trash().MemoAt(0)->Text().contains(u'A'));
     }
     if (page) Click(Child<QAbstractButton>("miniPageBtn"));
     Form->SetCurrentBook(book);

@@ -70,7 +70,7 @@ TEST_F(TrashCommands, DeleteInAnOrdinaryBookPutsTheMemoOnTopOfTheTrash) {
     EXPECT_EQ(Texts(Book()), c.Left);
     EXPECT_EQ(CurrentIndex(), c.CurrentAfter);
     TSMemo* top = Trash().MemoAt(0);
-    EXPECT_EQ(top->Text, deleted);
+    EXPECT_EQ(top->Text(), deleted);
     EXPECT_EQ(top->GetOption(kOptTransfered), "True");
     const auto stamped = ParseDateTimeText(top->GetOption(kOptTrashDateTime));
     ASSERT_TRUE(stamped.has_value());
@@ -88,7 +88,7 @@ TEST_F(TrashCommands, DeleteInsideTheTrashIsForGood) {
   Press(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(Trash().Count(), trashCount - 1);
   EXPECT_EQ(Texts(Trash()).mid(0, 2), QStringList({"A", "C"}));
-  EXPECT_EQ(Form->GetCurrent().Memo()->Text, "C");
+  EXPECT_EQ(Form->GetCurrent().Memo()->Text(), "C");
   EXPECT_TRUE(Texts(Book()).isEmpty() || !Texts(Book()).contains("B"));
 }
 
@@ -247,7 +247,7 @@ TEST_F(TrashCommands, AMemoDeletedFromABookIsInTheTrashFileAfterTheNextSave) {
   const TBook& trash = *saved;
   ASSERT_GE(trash.Count(), 1);
   const TSMemo* memo = trash.MemoAt(0);
-  EXPECT_EQ(memo->Text, "first line\r\nsecond line");
+  EXPECT_EQ(memo->Text(), "first line\r\nsecond line");
   EXPECT_EQ(memo->GetOption(kOptTitle), "titled");
   EXPECT_EQ(memo->GetOption(kOptTransfered), "True");
   EXPECT_EQ(memo->GetOption(kOptTrashDateTime), Trash().MemoAt(0)->GetOption(kOptTrashDateTime));

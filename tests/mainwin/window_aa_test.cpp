@@ -13,12 +13,12 @@ using WindowAATest = WindowTest;
 
 TEST_F(WindowAATest, CtrlAltASwitchesToArtAndBack) {
   Open({"first line\r\n (´･ω･`)", "below"}, 0);
-  Book().Modified = false;
+  Book().ClearModified();
   Press(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
 
   TSMemo* memo = Book().MemoAt(0);
   EXPECT_EQ(memo->GetOption("Type"), "AA");
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
   auto* art = dynamic_cast<TPileAAPaper*>(Pile().Papers.at(0).get());
   ASSERT_NE(art, nullptr);
   EXPECT_TRUE(art->PaintBox()->isVisible());
@@ -40,10 +40,10 @@ TEST_F(WindowAATest, BlankMemoCannotBecomeArt) {
   Fill({"", "　\r\n　", "text"}, 0);
   for (int index : {0, 1}) {
     Form->GetCurrent().SelectMemoAt(index);
-    Book().Modified = false;
+    Book().ClearModified();
     Action("acEnAA")->trigger();
     EXPECT_EQ(Book().MemoAt(index)->GetOption("Type"), "") << index;
-    EXPECT_FALSE(Book().Modified) << index;
+    EXPECT_FALSE(Book().Modified()) << index;
   }
 }
 

@@ -48,12 +48,12 @@ TEST_F(WindowTest, AFailingAutosaveIsToldOnceAndItsRecoveryOnce) {
   for (int pass = 0; pass < 3; ++pass) tick();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes.first().contains(Book().GetPath()));
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
   EXPECT_FALSE(state->text().isEmpty());
 
   ASSERT_TRUE(QDir().mkpath(Home.filePath(QStringLiteral("Books"))));
   tick();
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
   EXPECT_TRUE(ReadBytes(Book().GetPath()).contains("ab"));
   tick();
   EXPECT_EQ(state->text(), QStringLiteral("保存できるようになりました。"));
@@ -68,11 +68,11 @@ TEST_F(WindowTest, TypingWhileCtrlSWritesIsSavedByTheNextPass) {
   Type("c");
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(Book().GetPath()).contains("<text>ab</text>"));
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
   Press(Qt::Key_S, Qt::ControlModifier);
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(Book().GetPath()).contains("<text>abc</text>"));
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
 }
 
 }  // namespace

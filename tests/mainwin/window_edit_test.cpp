@@ -116,7 +116,7 @@ TEST_F(WindowTest, CtrlNPutsAFocusedEmptyMemoOnTop) {
   ASSERT_NE(FocusedEditor(), nullptr);
   QTest::keyClicks(FocusedEditor(), "typed");
   EXPECT_EQ(MemoText(0), QStringLiteral("typed"));
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
 }
 
 // The memo menu of the list leaves the keyboard in the list; a new memo still takes it.
@@ -152,7 +152,7 @@ TEST_F(WindowTest, MoveKeysFollowTheEnabledRules) {
   Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(MemoText(0), QStringLiteral("a"));
   EXPECT_EQ(CurrentIndex(), 0);
-  EXPECT_EQ(Form->GetCurrent().Memo()->Text, QStringLiteral("a"));
+  EXPECT_EQ(Form->GetCurrent().Memo()->Text(), QStringLiteral("a"));
 }
 
 TEST_F(WindowTest, ActionsWithoutACurrentMemoAreDisabled) {
@@ -169,11 +169,11 @@ TEST_F(WindowTest, CtrlSSavesEveryModifiedBookNow) {
   QTest::keyClicks(FocusedEditor(), "bc");
   Press(Qt::Key_S, Qt::ControlModifier);
   WaitForSaves();
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
   TBook reread;
   reread.SetPath(Book().GetPath());
   ASSERT_TRUE(reread.Load());
-  EXPECT_EQ(reread.MemoAt(0)->Text, QStringLiteral("abc"));
+  EXPECT_EQ(reread.MemoAt(0)->Text(), QStringLiteral("abc"));
 }
 
 }  // namespace

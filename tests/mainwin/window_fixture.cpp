@@ -60,7 +60,7 @@ void WindowTest::Fill(const QStringList& texts, int current) {
 
 QStringList WindowTest::Texts(const TBook& book) {
   QStringList texts;
-  for (int index = 0; index < book.Count(); ++index) texts << book.MemoAt(index)->Text;
+  for (int index = 0; index < book.Count(); ++index) texts << book.MemoAt(index)->Text();
   return texts;
 }
 

@@ -46,7 +46,7 @@ class WindowTest : public ::testing::Test {
   TBook& Book() const { return *Form->GetCurrent().Book(); }
   TTrashBook& Trash() const { return *Form->GetTrashBook(); }
   static QStringList Texts(const TBook& book);
-  QString MemoText(int index) const { return Book().MemoAt(index)->Text; }
+  QString MemoText(int index) const { return Book().MemoAt(index)->Text(); }
   int CurrentIndex() const { return Form->GetCurrent().MemoIndex(); }
 
   QAction* Action(const char* name) const { return Child<QAction>(name); }

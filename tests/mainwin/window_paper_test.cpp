@@ -31,7 +31,7 @@ TEST_F(WindowTest, CurrentMovedInAndOtherPapersHaveTheirColours) {
   Open({QStringLiteral("other"), QStringLiteral("moved in"), QStringLiteral("third")});
   TSMemo* moved = Book().MemoAt(1);
   // As a transfer from another book leaves it: marked, in a book shown anew.
-  moved->Options.Set(kOptTransfered, QStringLiteral("True"));
+  moved->SetOption(kOptTransfered, QStringLiteral("True"));
   Form->SetCurrentView(Form->GetPageView());
   Form->SetCurrentView(Form->GetPileView());
   const TVopaPrm& prm = Form->GetPrm();

@@ -45,7 +45,7 @@ TEST_F(WindowTest, ABookThatCannotBeSavedAtShutdownIsRescued) {
   book.SetPath(Home.filePath(rescued.first()));
   ASSERT_TRUE(book.Load());
   ASSERT_EQ(book.Count(), 1);
-  EXPECT_EQ(book.MemoAt(0)->Text, QStringLiteral("keep me too"));
+  EXPECT_EQ(book.MemoAt(0)->Text(), QStringLiteral("keep me too"));
 }
 
 // The program's exit code says so when a book could neither be saved nor rescued.
@@ -130,7 +130,7 @@ TEST_F(WindowTest, AShutdownCutAfterItsFirstWriteKeepsAMemoTakenOutOfTheTrash) {
 TEST_F(WindowTest, ABookThatCannotBeSavedButHoldsNothingNewIsNotRescued) {
   Open({QStringLiteral("kept"), QStringLiteral("deleted")});
   Form->GetCurrent().RemoveMemo(1);
-  ASSERT_TRUE(Book().Modified);
+  ASSERT_TRUE(Book().Modified());
   {
     TFileSizeLimit full(16);
     Form->Shutdown();

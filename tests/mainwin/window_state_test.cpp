@@ -55,13 +55,13 @@ TEST_F(WindowTest, SelectMemoAtClamps) {
 
 TEST_F(WindowTest, EnteringAMovedInMemoRemovesItsMarkOnlyThen) {
   Open({QStringLiteral("a"), QStringLiteral("b")});
-  Book().MemoAt(1)->Options.Set(kOptTransfered, QStringLiteral("True"));
-  Book().Modified = false;
+  Book().MemoAt(1)->SetOption(kOptTransfered, QStringLiteral("True"));
+  Book().ClearModified();
   Form->GetCurrent().SelectMemoAt(0);
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
   Form->GetCurrent().SelectMemoAt(1);
   EXPECT_EQ(Form->GetCurrent().Memo()->GetOption(kOptTransfered), QString());
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
 }
 
 TEST_F(WindowTest, ListChangesInsideAnUpdateShowOnceItEnds) {
@@ -148,7 +148,7 @@ TEST_F(WindowTest, TypedAndInputMethodTextReachesTheDiskAtTheNextTick) {
   QApplication::processEvents();
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(path).contains(QStringLiteral("ab日本語").toUtf8()));
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
 }
 
 }  // namespace

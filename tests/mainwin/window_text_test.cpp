@@ -112,7 +112,7 @@ TEST_F(WindowTextTest, TextFileFromOutsideBecomesABookInTheCurrentFolder) {
   EXPECT_EQ(Book().GetPath(), Home.filePath("Books/sub/notes.vopa"));
   EXPECT_EQ(Texts(Book()), QStringList({"", "first line\r\n２行目\r\n"}));
   EXPECT_EQ(CurrentIndex(), 0);
-  EXPECT_FALSE(Book().Modified);
+  EXPECT_FALSE(Book().Modified());
   EXPECT_TRUE(QFileInfo::exists(Home.filePath("Books/sub/notes.vopa")));
   EXPECT_EQ(ReadBytes(Home.filePath("outside/notes.txt")), outside);
 }
@@ -142,7 +142,7 @@ TEST_F(WindowTextTest, ATakenInFileWhoseBookCannotBeWrittenIsToldAndShown) {
   EXPECT_TRUE(Messages[0].contains(Home.filePath("Books/notes.vopa"))) << Messages[0].toStdString();
   EXPECT_EQ(Book().GetPath(), Home.filePath("Books/notes.vopa"));
   EXPECT_EQ(Texts(Book()), QStringList({"", "milk\r\n"}));
-  EXPECT_TRUE(Book().Modified);
+  EXPECT_TRUE(Book().Modified());
   EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
   EXPECT_EQ(ReadBytes(Home.filePath("outside/notes.txt")), "milk\n");
 

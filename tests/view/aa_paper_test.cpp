@@ -113,18 +113,16 @@ TEST(PileAAPaperTest, UpAndDownPassOverTheArt) {
   EXPECT_EQ(host.GetCurrentIndex(), 1);
 }
 
-TEST(PileAAPaperTest, TypeChangeReplacesThePaper) {
+TEST(PileAAPaperTest, TypeSetOnTheMemoReplacesThePaper) {
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook({"art to be", "other"}, 0);
   TSMemo* memo = host.Book.MemoAt(0);
   memo->SetOption(kOptType, "AA");
-  host.View->MemoTypeChanged(memo, kAAMemo);
   auto* art = dynamic_cast<TPileAAPaper*>(host.PileView->Papers.at(0).get());
   ASSERT_NE(art, nullptr);
   EXPECT_EQ(art->Colors, host.Params.ActivePaperColors);
   EXPECT_EQ(host.PileView->Papers.at(1)->Top, art->Height);
   memo->SetOption(kOptType, "Memo");
-  host.View->MemoTypeChanged(memo, kTextMemo);
   EXPECT_NE(dynamic_cast<TSimplePilePaper*>(host.PileView->Papers.at(0).get()), nullptr);
   EXPECT_EQ(host.PaperAt(0).Editor()->toPlainText(), "art to be\n");
 }

@@ -75,7 +75,7 @@ TEST(PageView, UpAndDownMoveTheCaretButNeverTheMemo) {
       EXPECT_EQ(CaretLine(editor), step.expectLine) << focus->objectName().toStdString();
     }
   }
-  EXPECT_EQ(host.GetCurrentMemo()->Text, QStringLiteral("b1\r\nb2"));
+  EXPECT_EQ(host.GetCurrentMemo()->Text(), QStringLiteral("b1\r\nb2"));
 }
 
 struct TWheelCase {
@@ -183,14 +183,14 @@ TEST_P(PageTypingTest, CreatesAMemoAtTheTopWithTheCaretAfterTheText) {
   }
 
   ASSERT_EQ(host.Book.Count(), c.memos.size() + 1);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, c.typed);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), c.typed);
   EXPECT_EQ(host.GetCurrentIndex(), 0);
   EXPECT_EQ(editor.textCursor().position(), c.typed.size());
   EXPECT_TRUE(editor.hasFocus());
 
   // Further typing goes on in the new memo.
   QTest::keyClick(&editor, 'z');
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, c.typed + QLatin1Char('z'));
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), c.typed + QLatin1Char('z'));
   EXPECT_EQ(host.Book.Count(), c.memos.size() + 1);
 }
 
@@ -215,8 +215,8 @@ TEST(PageView, ANewMemoGetsTheFocus) {
   EXPECT_EQ(host.GetCurrentIndex(), 0);
   EXPECT_TRUE(host.PageEditor().hasFocus());
   QTest::keyClick(&host.PageEditor(), 'n');
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, QStringLiteral("n"));
-  EXPECT_EQ(host.Book.MemoAt(1)->Text, QStringLiteral("one"));
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("n"));
+  EXPECT_EQ(host.Book.MemoAt(1)->Text(), QStringLiteral("one"));
 }
 
 TEST(PageView, SplitIsConsumedWithoutEffect) {
@@ -229,9 +229,9 @@ TEST(PageView, SplitIsConsumedWithoutEffect) {
   host.PageView->BeforeCommand(code);
   EXPECT_EQ(code, mcNone);
   EXPECT_EQ(host.Book.Count(), 1);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, QStringLiteral("head\r\ntail"));
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("head\r\ntail"));
   EXPECT_EQ(host.PageEditor().toPlainText(), QStringLiteral("head\ntail\n"));
-  EXPECT_FALSE(host.Book.Modified);
+  EXPECT_FALSE(host.Book.Modified());
 }
 
 TEST(PageView, EscapeOnlyClearsThePaperFocusFlag) {
@@ -248,7 +248,7 @@ TEST(PageView, EditsReachTheMemoTrimmedAndMarkTheBookOnlyOnRealChange) {
   TTestViewHost host(TViewKind::Page);
   host.ShowBook({QStringLiteral("abc"), QStringLiteral("def")}, 1);
   host.SelectMemoAt(0);
-  EXPECT_FALSE(host.Book.Modified) << "showing memos changes nothing";
+  EXPECT_FALSE(host.Book.Modified()) << "showing memos changes nothing";
   FocusEditor(host);
   QPlainTextEdit& editor = host.PageEditor();
   editor.moveCursor(QTextCursor::End);
@@ -256,17 +256,17 @@ TEST(PageView, EditsReachTheMemoTrimmedAndMarkTheBookOnlyOnRealChange) {
   QTest::keyClick(&editor, Qt::Key_Return);
   QTest::keyClick(&editor, Qt::Key_Tab);
   EXPECT_EQ(editor.toPlainText(), QStringLiteral("abc\n\n\t"));
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, QStringLiteral("abc"));
-  EXPECT_FALSE(host.Book.Modified) << "only blanks were added at the end";
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc"));
+  EXPECT_FALSE(host.Book.Modified()) << "only blanks were added at the end";
 
   QTest::keyClick(&editor, 'x');
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, QStringLiteral("abc\r\n\r\n\tx"));
-  EXPECT_TRUE(host.Book.Modified);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc\r\n\r\n\tx"));
+  EXPECT_TRUE(host.Book.Modified());
 
   // Letting go of the paper empties the editor and leaves the memo alone.
   host.PageView->TextPaper->Detach();
   EXPECT_TRUE(editor.toPlainText().isEmpty());
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, QStringLiteral("abc\r\n\r\n\tx"));
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc\r\n\r\n\tx"));
 }
 
 TEST(PageView, ContextMenuIsTheMemoPopup) {

@@ -111,9 +111,9 @@ TEST_P(PileSplitTest, SplitsAtCaretAndEntersNewMemo) {
   host.Dispatch(mcDivide);
 
   ASSERT_EQ(host.Book.Count(), 3);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, c.head);
-  EXPECT_EQ(host.Book.MemoAt(1)->Text, c.rest);
-  EXPECT_EQ(host.Book.MemoAt(2)->Text, "other");
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), c.head);
+  EXPECT_EQ(host.Book.MemoAt(1)->Text(), c.rest);
+  EXPECT_EQ(host.Book.MemoAt(2)->Text(), "other");
   EXPECT_EQ(host.GetCurrentIndex(), 1);
   EXPECT_EQ(host.EditorAt(1).textCursor().position(), 0);
   EXPECT_EQ(host.EditorAt(0).toPlainText(), c.head.isEmpty() ? QString() : c.head + "\n");
@@ -130,13 +130,13 @@ TEST(PileJoinTest, JoinsToMemoAboveWithCaretAtJoinPoint) {
   host.ShowBook({"", "A"});
   host.SelectMemoAt(0);
   QTest::keyClicks(&host.EditorAt(0), "B   ");
-  ASSERT_EQ(host.Book.MemoAt(0)->Text, "B");
+  ASSERT_EQ(host.Book.MemoAt(0)->Text(), "B");
   host.SelectMemoAt(1);
 
   host.Dispatch(mcJoin);
 
   ASSERT_EQ(host.Book.Count(), 1);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "B\r\nA");
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "B\r\nA");
   EXPECT_EQ(host.GetCurrentIndex(), 0);
   EXPECT_EQ(host.EditorAt(0).toPlainText(), "B\nA\n");
   EXPECT_EQ(host.EditorAt(0).textCursor().position(), 2);
@@ -146,13 +146,13 @@ TEST(PileJoinTest, JoinInFirstMemoDoesNothing) {
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook({"first", "second"});
   host.SelectMemoAt(0);
-  host.Book.Modified = false;
+  host.Book.ClearModified();
 
   host.Dispatch(mcJoin);
 
   ASSERT_EQ(host.Book.Count(), 2);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "first");
-  EXPECT_FALSE(host.Book.Modified);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "first");
+  EXPECT_FALSE(host.Book.Modified());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ QStringList NumberedTexts() {
 
 // The height a full, eager layout gives the memo at index with the pile's metrics now.
 int EagerHeight(const TTestViewHost& host, int index) {
-  return ExactPaperHeight(host.Book.MemoAt(index)->Text, host.PileView->Metrics());
+  return ExactPaperHeight(host.Book.MemoAt(index)->Text(), host.PileView->Metrics());
 }
 
 // Every paper has its eager height, and the pile is stacked without gaps.
@@ -158,13 +158,13 @@ TEST(PileMeasureTest, EditorsMadeWhileHiddenShowTheirTextOnceShown) {
   TTestViewHost host(TViewKind::Pile);
   const QStringList texts = MixedTexts(12);
   for (const QString& text : texts) host.Book.AddMemo(text, host.Book.Count());
-  host.Book.Modified = false;
+  host.Book.ClearModified();
   host.SetCurrentView(host.PileView);
   host.SelectMemoAt(1);
   TSimplePilePaper& current = host.PaperAt(1);
   ASSERT_NE(current.Editor(), nullptr);
   current.Save();  // as a command does before it acts
-  EXPECT_EQ(host.Book.MemoAt(1)->Text, texts[1]);
+  EXPECT_EQ(host.Book.MemoAt(1)->Text(), texts[1]);
   EXPECT_EQ(current.EditorText(), texts[1] + "\n");
 
   host.Window.show();
@@ -176,8 +176,8 @@ TEST(PileMeasureTest, EditorsMadeWhileHiddenShowTheirTextOnceShown) {
   EXPECT_EQ(editor.textCursor().position(), texts[1].size()) << "the caret waits before the closing break";
   EXPECT_EQ(editor.height(), current.Height);
   ExpectEditorShowsAllText(editor);
-  EXPECT_EQ(host.Book.MemoAt(1)->Text, texts[1]);
-  EXPECT_FALSE(host.Book.Modified);
+  EXPECT_EQ(host.Book.MemoAt(1)->Text(), texts[1]);
+  EXPECT_FALSE(host.Book.Modified());
 }
 
 TEST(PileMeasureTest, ResizeInTheMiddleOfMeasuring) {
@@ -202,7 +202,7 @@ TEST(PileMeasureTest, TypingInTheCurrentMemoWhileTheRestIsMeasured) {
   QTest::keyClicks(&host.EditorAt(0), "typed");
   const int beforeEnter = host.PaperAt(0).Height;
   QTest::keyClick(&host.EditorAt(0), Qt::Key_Return);
-  EXPECT_TRUE(host.Book.MemoAt(0)->Text.endsWith("typed"));
+  EXPECT_TRUE(host.Book.MemoAt(0)->Text().endsWith("typed"));
   EXPECT_EQ(host.PaperAt(0).Height, beforeEnter + host.PileView->PaperLineHeight());
   EXPECT_EQ(host.PaperAt(0).Height, EagerHeight(host, 0));  // the editor holds the memo and its line break
   host.WaitUntilMeasured();

@@ -125,15 +125,15 @@ TEST(PilePaperInputTest, InputMethodCommitAndJapaneseKeysReachTheMemo) {
 
   QInputMethodEvent preedit("にほんご", {});
   QApplication::sendEvent(&editor, &preedit);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo");  // composition is not text yet
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "memo");  // composition is not text yet
   QInputMethodEvent commit;
   commit.setCommitString("日本語");
   QApplication::sendEvent(&editor, &commit);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo日本語");
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "memo日本語");
 
   QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString("。"), Qt::NoModifier);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo日本語。");
-  EXPECT_TRUE(host.Book.Modified);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "memo日本語。");
+  EXPECT_TRUE(host.Book.Modified());
 }
 
 TEST(PilePaperInputTest, PaperFollowsACompositionThatWrapsAndGivesItUp) {
@@ -153,7 +153,7 @@ TEST(PilePaperInputTest, PaperFollowsACompositionThatWrapsAndGivesItUp) {
   EXPECT_EQ(editor.height(), host.PaperAt(0).Height);
   EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
   EXPECT_EQ(host.PileView->Papers[1]->Top, host.PaperAt(0).Height);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "memo");
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "memo");
 
   // Escape in the input method takes the composition back: so does the paper.
   QInputMethodEvent cancel;
@@ -168,7 +168,7 @@ TEST(PilePaperInputTest, TabIsTypedIntoTheText) {
   host.SelectMemoAt(0);
   host.PaperAt(0).SetCaret(1);
   QTest::keyClick(&host.EditorAt(0), Qt::Key_Tab);
-  EXPECT_EQ(host.Book.MemoAt(0)->Text, "a\tb");
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "a\tb");
   EXPECT_TRUE(host.EditorAt(0).hasFocus());
 }
 

@@ -70,7 +70,7 @@ TTestViewHost::~TTestViewHost() { View.reset(); }
 
 void TTestViewHost::ShowBook(const QStringList& texts, int current) {
   for (const QString& text : texts) Book.AddMemo(text, Book.Count());
-  Book.Modified = false;
+  Book.ClearModified();
   Window.show();
   Window.activateWindow();
   (void)QTest::qWaitForWindowActive(&Window);
