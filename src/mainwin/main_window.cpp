@@ -7,6 +7,7 @@
 #include "folders/file_box.h"
 #include "mainwin/autosave.h"
 #include "mainwin/book_commands.h"
+#include "mainwin/book_opener.h"
 #include "mainwin/books_pane.h"
 #include "mainwin/error_boundary.h"
 #include "mainwin/memo_list_box.h"
@@ -76,7 +77,8 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   Dirs.ExeDir = dataHome;
   ViewHost = std::make_unique<TWindowViewHost>(*this);
-  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, *Errors);
+  Opener = std::make_unique<TBookOpener>(Dirs, TrashBook, FileManager, *Errors);
+  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, *Opener, *Errors);
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();
@@ -109,8 +111,8 @@ void TForm1::BuildTextAndSettings() {
   TTextTransferWindow transfer;
   transfer.Run = run;
   transfer.ReportError = [this](const QString& message) { ReportError(message); };
-  transfer.OpenReadableBook = [this](const QString& path) { return OpenReadableBook(path); };
-  transfer.OpenFirstOrNewBook = [this] { return OpenFirstOrNewBook(); };
+  transfer.OpenReadableBook = std::bind_front(&TBookOpener::OpenReadableBook, Opener.get());
+  transfer.OpenFirstOrNewBook = [this] { return Opener->OpenFirstOrNewBook(); };
   transfer.SetCurrentBook = [this](TBook* book) { SetCurrentBook(book); };
   transfer.ShowBookInFolders = [this](TBook* book) { ShowBookInFolders(book); };
   transfer.ShowCurrentInPile = [this] { MemoCommands->ShowCurrentInPile(); };

@@ -32,6 +32,7 @@ class TViewHost;
 class TTrashPanel;
 class TTrashScreen;
 class TBookCommands;
+class TBookOpener;
 class TBooksPane;
 class TVopaFileBox;
 class TSettingsCommand;
@@ -128,10 +129,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // The list font and item sizes to the memo list and the folder tree.
   void ApplyListLook();
   void SaveSettings();
-  // The first book of the tree (unless it is the one that just failed), else a new "Book1.vopa".
-  TBook* OpenFirstOrNewBook(const QString& failed = QString());
-  TBook* OpenReadableBook(const QString& path);
-  TBook* TryOpenBook(const QString& path);
   void ReportError(const QString& message);
   // The action runs command through RunCommand.
   void ConnectCommand(QAction* action, std::function<void()> command);
@@ -180,6 +177,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   TMainActions Actions;
   std::unique_ptr<TMemoCommands> MemoCommands;
   QMenu* PopupMemo = nullptr;
+  std::unique_ptr<TBookOpener> Opener;
   std::unique_ptr<TStartup> Startup;
   std::unique_ptr<TAutosave> Autosave;
   std::unique_ptr<TShutdown> Closing;

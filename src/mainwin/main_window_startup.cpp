@@ -45,12 +45,6 @@ void TForm1::CreateViews() {
   PageView->SetFontSize(Prm.PageFontSize);
 }
 
-TBook* TForm1::OpenFirstOrNewBook(const QString& failed) { return Startup->OpenFirstOrNewBook(failed); }
-
-TBook* TForm1::OpenReadableBook(const QString& path) { return Startup->OpenReadableBook(path); }
-
-TBook* TForm1::TryOpenBook(const QString& path) { return Startup->TryOpenBook(path); }
-
 void TForm1::Timer1Timer() { Autosave->Timer1Timer(); }
 
 void TForm1::SaveOpenBooks() { Autosave->SaveOpenBooks(); }

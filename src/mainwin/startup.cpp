@@ -11,6 +11,7 @@
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
+#include "mainwin/book_opener.h"
 #include "mainwin/error_boundary.h"
 
 #include <QDir>
@@ -18,21 +19,20 @@
 
 namespace {
 
-// "Book1.vopa", else the first free "BookN.vopa", so an unreadable book is never overwritten.
-QString FreeNewBookPath(const QString& dir) {
-  QString candidate = dir + QStringLiteral("Book1") + kBookExtension;
-  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = dir + QStringLiteral("Book%1").arg(n) + kBookExtension;
-  return candidate;
-}
-
 std::unique_ptr<TBook> NewBookFile() { return std::make_unique<TBook>(); }
 
 }  // namespace
 
 TStartup::TStartup(TAppDirs& dirs, TVopaPrm& prm, std::unique_ptr<TIniFile>& iniFile,
                    std::unique_ptr<TTrashBook>& trashBook, std::unique_ptr<TQumFileManager>& fileManager,
-                   TErrorBoundary& errors)
-    : Dirs(dirs), Prm(prm), IniFile(iniFile), TrashBook(trashBook), FileManager(fileManager), Errors(errors) {}
+                   TBookOpener& opener, TErrorBoundary& errors)
+    : Dirs(dirs),
+      Prm(prm),
+      IniFile(iniFile),
+      TrashBook(trashBook),
+      FileManager(fileManager),
+      Opener(opener),
+      Errors(errors) {}
 
 void TStartup::OpenSettings(TDataDirClaim& dataDirs) {
   IniFile = std::make_unique<TIniFile>(Dirs.ExeDir + QStringLiteral("vopamemo.ini"));
@@ -81,48 +81,12 @@ void TStartup::OpenTrashBook() {
   }
   if (!trash) trash = TQumFileManager::CreateNew<TTrashBook>(path);
   TrashBook = std::move(trash);
-  ReportLoadNote(*TrashBook);
-}
-
-TBook* TStartup::TryOpenBook(const QString& path) {
-  if (path.isEmpty()) return nullptr;
-  // The trash left current at shut-down: opening its file as a second book would have two
-  // objects saving over each other.
-  if (QFileInfo(path) == QFileInfo(TrashBook->GetPath())) return TrashBook.get();
-  TBook* book = nullptr;
-  Errors.Run([this, &path, &book] {
-    book = FileManager->OpenFile(path);
-    if (book) ReportLoadNote(*book);
-  });
-  return book;
-}
-
-TBook* TStartup::OpenReadableBook(const QString& path) {
-  // Told as at start-up: missing, a folder, a device or FIFO, too large, not ours to read.
-  TReadFailure failure;
-  if (!IsReadableFile(path, &failure)) {
-    Errors.Report(CannotOpenText(path, failure));
-    return nullptr;
-  }
-  return TryOpenBook(path);
-}
-
-void TStartup::ReportLoadNote(TBook& book) {
-  if (book.LoadNote.isEmpty()) return;
-  Errors.Report(book.LoadNote);
-  book.LoadNote.clear();
+  Opener.ReportLoadNote(*TrashBook);
 }
 
 TBook* TStartup::OpenStartupBook() {
-  if (TBook* book = TryOpenBook(Prm.StartupBook)) return book;
+  if (TBook* book = Opener.TryOpenBook(Prm.StartupBook)) return book;
   Prm.SpecificBook = false;
   // A start-up book that could not be opened is not tried (and reported) twice.
-  return OpenFirstOrNewBook(Prm.StartupBook);
-}
-
-TBook* TStartup::OpenFirstOrNewBook(const QString& failed) {
-  const QString first = FindFirstBook(Dirs.BookDir, QString());
-  if (first != failed)
-    if (TBook* book = TryOpenBook(first)) return book;
-  return FileManager->NewFile(FreeNewBookPath(Dirs.BookDir));
+  return Opener.OpenFirstOrNewBook(Prm.StartupBook);
 }

@@ -6,6 +6,7 @@
 #include "book/trash_book.h"
 #include "folders/file_box.h"
 #include "mainwin/book_commands.h"
+#include "mainwin/book_opener.h"
 #include "mainwin/books_pane.h"
 #include "mainwin/trash_screen.h"
 
@@ -20,7 +21,7 @@ void TForm1::BuildBooksPane() {
           .Run = std::bind_front(&TForm1::RunCommand, this),
           .Report = std::bind_front(&TForm1::ReportError, this),
           .ShowBook = std::bind_front(&TForm1::OpenBook, this),
-          .OpenBook = std::bind_front(&TForm1::TryOpenBook, this),
+          .OpenBook = std::bind_front(&TBookOpener::TryOpenBook, Opener.get()),
           .MoveCurrentMemoTo = [this](TBook* target) { MemoCommands->MoveCurrentMemoTo(target); },
           .BeforeMove = [this] { FileManager->WaitForSaves(); },
           .EntryMoved = [this](const QString& from, const QString& to) { BookCommands->EntryMoved(from, to); },
@@ -36,20 +37,20 @@ void TForm1::BuildBooksPane() {
 }
 
 void TForm1::ConnectBookCommands() {
-  BookCommands = std::make_unique<TBookCommands>(*this, Current, *FileManager, *TrashBook, Prm, Dirs, *BooksPane,
-                                                 *Actions.acChangeBookName,
-                                                 TBookCommandsWindow{
-                                                     .Report = std::bind_front(&TForm1::ReportError, this),
-                                                     .OpenBook = std::bind_front(&TForm1::TryOpenBook, this),
-                                                     .OpenFirstOrNewBook = [this] { return OpenFirstOrNewBook(); },
-                                                     .SetCurrentBook = std::bind_front(&TForm1::SetCurrentBook, this),
-                                                     .ShowBookTitle = std::bind_front(&TForm1::ShowBookTitle, this),
-                                                     .Batch =
-                                                         [this](const std::function<void()>& change) {
-                                                           TUpdateGuard update(*MemoCommands);
-                                                           change();
-                                                         },
-                                                 });
+  BookCommands = std::make_unique<TBookCommands>(
+      *this, Current, *FileManager, *TrashBook, Prm, Dirs, *BooksPane, *Actions.acChangeBookName,
+      TBookCommandsWindow{
+          .Report = std::bind_front(&TForm1::ReportError, this),
+          .OpenBook = std::bind_front(&TBookOpener::TryOpenBook, Opener.get()),
+          .OpenFirstOrNewBook = [this] { return Opener->OpenFirstOrNewBook(); },
+          .SetCurrentBook = std::bind_front(&TForm1::SetCurrentBook, this),
+          .ShowBookTitle = std::bind_front(&TForm1::ShowBookTitle, this),
+          .Batch =
+              [this](const std::function<void()>& change) {
+                TUpdateGuard update(*MemoCommands);
+                change();
+              },
+      });
   ConnectCommand(Actions.acNewBook, [this] { BookCommands->NewBookIn(FileBox->CurrentFolderPath()); });
   ConnectCommand(Actions.acChangeBookName, [this] { acChangeBookNameExecute(); });
   ConnectCommand(Actions.acDeleteBook, [this] { BookCommands->DeleteBook(Current.Book()); });
