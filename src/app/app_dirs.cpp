@@ -3,6 +3,7 @@
 #include "app/ini_file.h"
 #include "book/book_format.h"
 #include "book/folder_walk.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 
 #include <sys/stat.h>
@@ -26,8 +27,7 @@ QString ResolveDir(const TIniFile& ini, const QString& key, const QString& exeDi
   const QFileInfo info(dir);
   if (info.isDir()) return dir;
   // One level only: a missing parent means the setting points somewhere wrong.
-  if (info.exists() || !QDir().mkdir(dir))
-    throw EVopaError(QStringLiteral("フォルダ %1 を作成できません。").arg(QDir::toNativeSeparators(dir)));
+  if (info.exists() || !QDir().mkdir(dir)) throw EVopaError(Msg::CannotCreateFolder(QDir::toNativeSeparators(dir)));
   return dir;
 }
 

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "book/messages.h"
 #include "vopa_version.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
       if (!argument.contains(u'=')) ++i;  // its value follows
     } else if (!kQtFlagOptions.contains(QtOptionName(argument))) {
       line.Action = TCommandLine::TAction::Fail;
-      line.Error = QStringLiteral("不明なオプションです: %1").arg(argument);
+      line.Error = Msg::UnknownOption(argument);
       return line;
     }
   }
@@ -50,19 +51,3 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 }
 
 QString VersionText() { return QStringLiteral("VopaMemo " VOPA_VERSION_TEXT "\n"); }
-
-QString UsageText() {
-  return QStringLiteral(
-      "使い方: vopamemo [オプション] [ブックファイル...]\n"
-      "\n"
-      "ヴォパメモを起動します。ブックファイル (.vopa) を指定すると、そのブックを開きます。\n"
-      "テキストファイルなどブックファイルでないものは、元のファイルを変えずに新しいブックとして読み込みます。\n"
-      "ヴォパメモがすでに起動しているときは、そのウィンドウで開きます。\n"
-      "\n"
-      "オプション:\n"
-      "  -h, --help     この使い方を表示して終了します\n"
-      "  -v, --version  バージョンを表示して終了します\n"
-      "  --             これより後はすべてファイル名として扱います\n"
-      "\n"
-      "Qt の標準オプション (-platform, -style など) も使えます。\n");
-}

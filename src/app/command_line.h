@@ -14,4 +14,3 @@ struct TCommandLine {
 // arguments without the program name. Qt's own options (-platform, -style, ...) are let through.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 QString VersionText();
-QString UsageText();

@@ -2,6 +2,7 @@
 
 #include "book/code_page.h"
 #include "book/keep_aside.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
 #include "book/whole_file_write.h"
@@ -192,6 +193,5 @@ void TIniFile::UpdateFile() {
   if (!Unreadable.isEmpty() && KeptAside.isEmpty()) KeptAside = KeepAside(Path);
   const QByteArray bytes = Encoded();
   QString error;
-  if (!WriteWholeFile(Path, bytes, &error))
-    throw EVopaError(QStringLiteral("設定ファイル \"%1\" を書き込めません: %2").arg(Path, error));
+  if (!WriteWholeFile(Path, bytes, &error)) throw EVopaError(Msg::CannotWriteSettings(Path, error));
 }

@@ -4,6 +4,7 @@
 #include "app/signal_watcher.h"
 #include "app/single_instance.h"
 #include "book/file_manager.h"
+#include "book/messages.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "mainwin/main_window.h"
@@ -26,11 +27,10 @@ std::optional<int> AnswerOnTerminal(const TCommandLine& line) {
       std::fputs(VersionText().toUtf8().constData(), stdout);
       return 0;
     case TCommandLine::TAction::ShowHelp:
-      std::fputs(UsageText().toUtf8().constData(), stdout);
+      std::fputs(Msg::Usage().toUtf8().constData(), stdout);
       return 0;
     case TCommandLine::TAction::Fail:
-      std::fprintf(stderr, "vopamemo: %s\n使い方は vopamemo --help で表示できます。\n",
-                   line.Error.toUtf8().constData());
+      std::fprintf(stderr, "vopamemo: %s\n%s\n", line.Error.toUtf8().constData(), Msg::SeeHelp().toUtf8().constData());
       return 2;
     case TCommandLine::TAction::Run:
       break;
@@ -41,7 +41,7 @@ std::optional<int> AnswerOnTerminal(const TCommandLine& line) {
 // A failure no window can show any more, reported on the terminal and in a box.
 void ReportFatal(const QString& message) {
   std::fprintf(stderr, "vopamemo: %s\n", message.toUtf8().constData());
-  QMessageBox::critical(nullptr, QStringLiteral("ヴォパメモ"), message);
+  QMessageBox::critical(nullptr, Msg::ProgramName(), message);
 }
 
 }  // namespace

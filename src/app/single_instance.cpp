@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "book/messages.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +110,7 @@ void TSingleInstance::HandOver(const QStringList& bookPaths) const {
   QLocalSocket socket;
   socket.connectToServer(Name);
   if (!socket.waitForConnected(kConnectTimeoutMs) || !PeerIsThisUser(socket)) {
-    std::fputs("vopamemo: 起動中のヴォパメモに接続できませんでした。\n", stderr);
+    std::fprintf(stderr, "vopamemo: %s\n", Msg::CannotReachRunningInstance().toUtf8().constData());
     return;
   }
   for (const QString& path : bookPaths) socket.write(kOpenRequest + QUrl::toPercentEncoding(path) + '\n');

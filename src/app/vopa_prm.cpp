@@ -2,6 +2,7 @@
 
 #include "app/app_dirs.h"
 #include "app/ini_file.h"
+#include "book/messages.h"
 
 #include <limits>
 
@@ -81,7 +82,7 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   prm.DayAutoCleanup = ReadInt(ini, kParameters, QStringLiteral("DayAutoCleanup"), 7, kDayAutoCleanupRange);
   prm.TaskTrayIcon = ini.ReadBool(kParameters, QStringLiteral("TaskTrayIcon"), false);
   prm.TaskBarIcon = ini.ReadBool(kParameters, QStringLiteral("TaskBarIcon"), true);
-  prm.WindowCaption = ini.ReadString(kParameters, QStringLiteral("WindowCaption"), QStringLiteral("ヴォパメモ"));
+  prm.WindowCaption = ini.ReadString(kParameters, QStringLiteral("WindowCaption"), Msg::ProgramName());
   prm.TabLength = ReadInt(ini, kParameters, QStringLiteral("TabLength"), 8, kTabLengthRange);
 
   prm.SpecificBook = ini.ReadBool(kStartup, QStringLiteral("SpecificBook"), false);

@@ -2,6 +2,7 @@
 
 #include "book/book_file_reader.h"
 #include "book/book_file_writer.h"
+#include "book/book_format.h"
 #include "book/book_host.h"
 #include "book/book_snapshot.h"
 #include "book/date_text.h"
@@ -32,9 +33,9 @@ bool TBook::Save() {
 bool TBook::Load() { return LoadBookFile(*this, GetPath()); }
 
 void TBook::New() {
-  Options.Set(QStringLiteral("Type"), QStringLiteral("Book"));
-  Options.Set(QStringLiteral("CreateDateTime"), DateTimeText(QDateTime::currentDateTime()));
-  Options.Set(QStringLiteral("Creator"), LoginName());
+  Options.Set(kOptType, kTypeBook);
+  Options.Set(kOptCreateDateTime, DateTimeText(QDateTime::currentDateTime()));
+  Options.Set(kOptCreator, LoginName());
   FLastMemo = MemoAt(AddMemo(QString(), 0));
 }
 
@@ -47,7 +48,7 @@ int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->FText});
   index = std::min(index, Count());
   // Marked while it belongs to no book: an arrival is news of the list, not of the memo.
-  memo->SetOption(kOptTransfered, QStringLiteral("True"));
+  memo->SetOption(kOptTransfered, kOptionTrue);
   memo->FBook = this;
   FMemos.insert(FMemos.begin() + index, std::move(memo));
   FLastMemo = nullptr;

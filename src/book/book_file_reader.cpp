@@ -1,11 +1,13 @@
 #include "book/book_file_reader.h"
 
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/book_snapshot.h"
 #include "book/code_page.h"
 #include "book/in_parallel.h"
 #include "book/keep_aside.h"
 #include "book/legacy_book_reader.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
 #include "book/xml_text_codec.h"
@@ -55,21 +57,21 @@ QString ReadMemoText(pugi::xml_node text) {
 
 // Earlier-form files that happen to be well-formed XML keep their text in "MemoText".
 bool HoldsEarlierFormMemo(pugi::xml_node root) {
-  for (pugi::xml_node memo : root.children("Memo"))
-    if (memo.child("MemoText") && !memo.child("text")) return true;
+  for (pugi::xml_node memo : root.children(kXmlMemo))
+    if (memo.child(kXmlMemoText) && !memo.child(kXmlText)) return true;
   return false;
 }
 
 void ReadMemos(pugi::xml_node root, TBook& book) {
   std::vector<pugi::xml_node> elements;
-  for (pugi::xml_node element : root.children("Memo")) elements.push_back(element);
+  for (pugi::xml_node element : root.children(kXmlMemo)) elements.push_back(element);
   std::vector<TBookSnapshot::TMemoPart> memos(elements.size());
   // Decoding is most of the reading of a big book, and every memo decodes on its own.
   constexpr std::size_t kMemosPerThread = 512;
   InParallel(elements.size(), kMemosPerThread, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       ReadOptions(elements[i], memos[i].Options);
-      if (pugi::xml_node text = elements[i].child("text")) memos[i].Text = ReadMemoText(text);
+      if (pugi::xml_node text = elements[i].child(kXmlText)) memos[i].Text = ReadMemoText(text);
     }
   });
   // The book shares the decoded strings.
@@ -109,7 +111,7 @@ bool OpensAsXmlBook(QByteArrayView bytes) {
       bytes = SkipSpace(bytes.sliced(close + 3));
     }
   }
-  static constexpr QByteArrayView kRoot("<VopaMemoBook");
+  static const QByteArray kRoot = "<" + QByteArray(kXmlBook);
   if (!bytes.startsWith(kRoot) || bytes.size() == kRoot.size()) return false;
   const char after = bytes[kRoot.size()];
   const bool attributes = after == ' ' || after == '\t' || after == '\r' || after == '\n';
@@ -132,11 +134,10 @@ TXmlRead ReadXmlBook(TBook& book, QByteArray& bytes) {
   if (!document.load_buffer_inplace(bytes.data() + bom, size, kParseOptions, pugi::encoding_utf8))
     return opensAsBook ? TXmlRead::Damaged : TXmlRead::NotXml;
   const pugi::xml_node root = document.document_element();
-  if (std::strcmp(root.name(), "VopaMemoBook") != 0) {
+  if (std::strcmp(root.name(), kXmlBook) != 0) {
     // Text with tags in it is no XML document: it goes to the earlier-form reader as plain text.
     if (!IsWellFormedXml(original)) return TXmlRead::NotXml;
-    throw EVopaError(QStringLiteral("%1 はブックではありません (ルート要素 \"%2\")。")
-                         .arg(book.GetPath(), QString::fromUtf8(root.name())));
+    throw EVopaError(Msg::NotABook(book.GetPath(), QString::fromUtf8(root.name())));
   }
   if (HoldsEarlierFormMemo(root)) return TXmlRead::NotXml;
   ReadOptions(root, book.Options);
@@ -155,13 +156,11 @@ void RepairXmlBook(TBook& book, const QByteArray& original) {
   // The tree parsed up to the first error stays in the document. Parsed in place, the
   // end of a cut text would give way to pugixml's terminator.
   document.load_buffer(repaired.constData(), size_t(repaired.size()), kParseOptions, pugi::encoding_utf8);
-  const pugi::xml_node root = document.child("VopaMemoBook");
+  const pugi::xml_node root = document.child(kXmlBook);
   ReadOptions(root, book.Options);
   ReadMemos(root, book);
   book.LoadedForm = TBookForm::Repaired;
-  book.LoadNote = QStringLiteral("%1 は壊れていました。元のファイルを %2 として残し、読めたメモ %3 件を開きました。")
-                      .arg(book.GetPath(), aside)
-                      .arg(book.Count());
+  book.LoadNote = Msg::RepairedBookOpened(book.GetPath(), aside, book.Count());
 }
 
 EVopaError CannotOpen(const QString& path, const TReadFailure& failure) {
@@ -176,9 +175,7 @@ void RefuseLargeText(const QString& path) {
   constexpr qint64 kHeadBytes = 4096;
   const QByteArray head = file.read(kHeadBytes);
   if (OpensAsXmlBook(WithoutBom(head))) return;
-  throw CannotOpen(
-      path,
-      {false, QStringLiteral("テキストとして読むには大きすぎます (上限 %1 MB)").arg(kMaxTextFileSize / (1024 * 1024))});
+  throw CannotOpen(path, {false, Msg::TooLargeForText(kMaxTextFileSize / (1024 * 1024))});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "book/book_file_writer.h"
 
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/book_snapshot.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/xml_text_codec.h"
 #include "vopa_version.h"
@@ -17,7 +19,7 @@ namespace {
 
 constexpr unsigned kFormat = pugi::format_indent | pugi::format_no_escapes;
 constexpr qsizetype kChunkSize = qsizetype(1) << 20;
-const QByteArray kRootEnd = QByteArrayLiteral("</VopaMemoBook>\n");
+const QByteArray kRootEnd = QByteArray("</") + kXmlBook + ">\n";
 
 // Passes pugixml's output to the file in large unbuffered writes, turning each LF it
 // emits into CR LF. A failed write stops all further writes and is kept for Finish().
@@ -112,9 +114,9 @@ bool AppendOptionAttributes(pugi::xml_node element, const TOptionList& options, 
 void WriteBook(const TBookSnapshot& book, pugi::xml_writer& writer) {
   TEscaper escaper;
   pugi::xml_document document;
-  pugi::xml_node root = document.append_child("VopaMemoBook");
+  pugi::xml_node root = document.append_child(kXmlBook);
   // A "SaveVirsion" that came with the options keeps its place and gets the new value.
-  const std::pair<QString, QString> version(QStringLiteral("SaveVirsion"), QStringLiteral(VOPA_VERSION_TEXT));
+  const std::pair<QString, QString> version(kOptSaveVersion, QStringLiteral(VOPA_VERSION_TEXT));
   if (!AppendOptionAttributes(root, book.Options, escaper, &version))
     AppendAttribute(root, version.first, version.second, escaper);
   if (book.Memos.empty()) {
@@ -128,10 +130,10 @@ void WriteBook(const TBookSnapshot& book, pugi::xml_writer& writer) {
   writer.write(start.constData(), size_t(start.size()));
   for (const auto& memo : book.Memos) {
     pugi::xml_document memoDocument;
-    pugi::xml_node element = memoDocument.append_child("Memo");
+    pugi::xml_node element = memoDocument.append_child(kXmlMemo);
     AppendOptionAttributes(element, memo.Options, escaper);
     const std::string& text = escaper.Escape(memo.Text, true);
-    element.append_child("text").append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    element.append_child(kXmlText).append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     element.print(writer, "  ", kFormat, pugi::encoding_utf8, 1);
   }
   writer.write(kRootEnd.constData(), size_t(kRootEnd.size()));
@@ -140,10 +142,8 @@ void WriteBook(const TBookSnapshot& book, pugi::xml_writer& writer) {
 }  // namespace
 
 QString SaveFailureText(const QString& path, int error, const QString& detail) {
-  if (error == ENOSPC || error == EDQUOT)
-    return QStringLiteral("ディスクの空き容量が足りないため保存できません: %1").arg(path);
-  return QStringLiteral("ブックを保存できません: %1\n%2")
-      .arg(path, error ? QString::fromLocal8Bit(strerror(error)) : detail);
+  if (error == ENOSPC || error == EDQUOT) return Msg::DiskFull(path);
+  return Msg::CannotSaveBook(path, error ? QString::fromLocal8Bit(strerror(error)) : detail);
 }
 
 void SaveBookFile(const TBookSnapshot& book, const QString& path) {

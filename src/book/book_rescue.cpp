@@ -4,6 +4,7 @@
 #include "book/book_file_reader.h"
 #include "book/book_format.h"
 #include "book/book_snapshot.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 
 #include <QDateTime>
@@ -12,10 +13,7 @@
 
 QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   const QString originalPath = book.GetPath();
-  const QString name =
-      QStringLiteral("%1 (rescued %2)%3")
-          .arg(book.GetTitle(), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-               kBookExtension);
+  const QString name = RescueFileName(book.GetTitle(), QDateTime::currentDateTime());
   QString lastError;
   for (const QString& dir : {book.Dir, fallbackDir}) {
     if (dir.isEmpty() || QFileInfo::exists(dir + name)) continue;
@@ -29,7 +27,7 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
     }
   }
   book.SetPath(originalPath);
-  throw EVopaError(QStringLiteral("%1 の退避ファイルも書けませんでした: %2").arg(originalPath, lastError));
+  throw EVopaError(Msg::CannotWriteRescueFile(originalPath, lastError));
 }
 
 bool HoldsMemosOffDisk(const TBook& book) {

@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/book_file_writer.h"
 #include "book/book_snapshot.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/write_order.h"
 
@@ -27,8 +28,7 @@ struct TBookSaver::TPass {
       const auto unwritten =
           std::find_if(job.After.begin(), job.After.end(), [this](size_t before) { return !Jobs[before].Written; });
       if (unwritten != job.After.end()) {
-        job.Failure = QStringLiteral("%1 は、メモの移し先 %2 を保存できないため保存していません。")
-                          .arg(job.Path, Jobs[*unwritten].Path);
+        job.Failure = Msg::NotSavedBeforeTarget(job.Path, Jobs[*unwritten].Path);
         continue;
       }
       try {

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/book_rescue.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ TBook* TQumFileManager::OpenFile(const QString& path) {
 }
 
 TBook* TQumFileManager::NewFile(const QString& path) {
-  if (QFileInfo::exists(path)) throw EVopaError(QStringLiteral("%1 は既にあります。").arg(path));
+  if (QFileInfo::exists(path)) throw EVopaError(Msg::AlreadyExists(path));
   auto book = FileClass();
   CreateAt(*book, path);
   Files.insert(Files.begin(), std::move(book));
@@ -55,8 +56,7 @@ void TQumFileManager::CloseFile(TBook* file) {
 void TQumFileManager::RemoveFile(TBook* file) {
   const QString path = file->GetPath();
   CloseFile(file);
-  if (QFileInfo::exists(path) && !QFile::remove(path))
-    throw EVopaError(QStringLiteral("%1 を削除できませんでした。").arg(path));
+  if (QFileInfo::exists(path) && !QFile::remove(path)) throw EVopaError(Msg::CannotDelete(path));
 }
 
 void TQumFileManager::ReplacePath(const QString& oldPath, const QString& newPath) {
@@ -95,8 +95,7 @@ QStringList TQumFileManager::RescueAll(const std::vector<TBook*>& others, const 
   for (TBook* book : AllBooks(others)) {
     if (!HoldsMemosOffDisk(*book)) continue;
     try {
-      lines.append(QStringLiteral("%1 のメモは %2 に書き出しました。")
-                       .arg(book->GetPath(), WriteRescueFile(*book, fallbackDir)));
+      lines.append(Msg::MemosRescuedTo(book->GetPath(), WriteRescueFile(*book, fallbackDir)));
     } catch (const std::exception& error) {
       // The last resort goes on to the next book, whatever stopped this one.
       lines.append(ErrorText(error));

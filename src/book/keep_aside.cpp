@@ -1,5 +1,7 @@
 #include "book/keep_aside.h"
 
+#include "book/book_format.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 
 #include <QFile>
@@ -18,15 +20,13 @@ QString FreeAsideName(const QString& path, const QString& suffix) {
 }  // namespace
 
 QString KeepAside(const QString& path) {
-  const QString aside = FreeAsideName(path, QStringLiteral(".unreadable"));
-  if (!QFile::rename(path, aside)) throw EVopaError(QStringLiteral("%1 を読めず、退避もできませんでした。").arg(path));
+  const QString aside = FreeAsideName(path, kUnreadableSuffix);
+  if (!QFile::rename(path, aside)) throw EVopaError(Msg::CannotKeepAside(path));
   return aside;
 }
 
 QString KeepDamagedCopy(const QString& path) {
-  const QString aside = FreeAsideName(path, QStringLiteral(".damaged"));
-  if (!QFile::copy(path, aside))
-    throw EVopaError(
-        QStringLiteral("%1 は壊れていますが、元のファイルを %2 に残せないため開きません。").arg(path, aside));
+  const QString aside = FreeAsideName(path, kDamagedSuffix);
+  if (!QFile::copy(path, aside)) throw EVopaError(Msg::CannotKeepDamagedCopy(path, aside));
   return aside;
 }

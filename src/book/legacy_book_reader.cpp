@@ -1,7 +1,9 @@
 #include "book/legacy_book_reader.h"
 
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/code_page.h"
+#include "book/messages.h"
 #include "book/text_trim.h"
 #include "book/vopa_error.h"
 
@@ -28,9 +30,10 @@ class TLineBlocks {
  public:
   explicit TLineBlocks(QStringList lines) : Lines(std::move(lines)) {}
 
-  // The first block named name between lines from and last; none leaves the caller's position alone.
-  std::optional<TBlock> Find(const QString& name, int from, int last) const {
+  // The first block of that element between lines from and last; none leaves the caller's position alone.
+  std::optional<TBlock> Find(const char* element, int from, int last) const {
     if (from > last) return std::nullopt;
+    const QLatin1StringView name(element);
     const QString open = QLatin1Char('<') + name + QLatin1Char('>');
     const QString close = QStringLiteral("</") + name + QLatin1Char('>');
     const int opening = IndexIn(open, from, last);
@@ -61,13 +64,13 @@ void ReadMemo(const TLineBlocks& blocks, const TBlock& memoBlock, TBook& book) {
   const int last = memoBlock.End - 1;
   int from = memoBlock.First;
   TOptionList options;
-  if (const auto header = blocks.Find(QStringLiteral("MemoHeader"), from, last)) {
+  if (const auto header = blocks.Find(kXmlMemoHeader, from, last)) {
     for (const QString& line : blocks.Content(*header))
       if (!line.isEmpty()) options.AddLine(line);
     from = header->End + 1;
   }
   QString memoText;
-  if (const auto text = blocks.Find(QStringLiteral("MemoText"), from, last))
+  if (const auto text = blocks.Find(kXmlMemoText, from, last))
     memoText = TrimControls(JoinWithCrLf(blocks.Content(*text)).replace(QStringLiteral("<<"), QStringLiteral("<")));
   book.AddMemo(memoText, book.Count(), &options);
 }
@@ -77,11 +80,10 @@ void ReadMemo(const TLineBlocks& blocks, const TBlock& memoBlock, TBook& book) {
 void LoadLegacyBook(TBook& book, const QByteArray& bytes) {
   const std::optional<QString> text = DecodeTextFile(bytes);
   // Bytes that are no text would become a memo of garbage, and a book nobody asked for.
-  if (!text)
-    throw EVopaError(QStringLiteral("%1 はテキストファイルではないため、読み込めません。").arg(book.GetPath()));
+  if (!text) throw EVopaError(Msg::NotATextFile(book.GetPath()));
   const TLineBlocks blocks(SplitLines(*text));
   const int last = int(blocks.Lines.size()) - 1;
-  const auto whole = blocks.Find(QStringLiteral("VopaMemoBook"), 0, last);
+  const auto whole = blocks.Find(kXmlBook, 0, last);
   if (!whole) {
     book.LoadedForm = TBookForm::PlainText;
     book.New();
@@ -90,11 +92,11 @@ void LoadLegacyBook(TBook& book, const QByteArray& bytes) {
   }
   book.LoadedForm = TBookForm::EarlierForm;
   int from = whole->First;
-  if (const auto header = blocks.Find(QStringLiteral("BookHeader"), from, last)) {
+  if (const auto header = blocks.Find(kXmlBookHeader, from, last)) {
     for (const QString& line : blocks.Content(*header)) book.Options.AddLine(line);
     from = header->End + 1;
   }
-  while (const auto memo = blocks.Find(QStringLiteral("Memo"), from, last)) {
+  while (const auto memo = blocks.Find(kXmlMemo, from, last)) {
     ReadMemo(blocks, *memo, book);
     from = memo->End + 1;
   }

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/memo_type.h"
+#include "book/messages.h"
 #include "book/text_trim.h"
 
 void TSMemo::SetOption(const QString& name, const QString& value) {
@@ -42,7 +43,7 @@ QString MemoTitle(const TSMemo& memo) {
   while (indent < firstLine.size() && (firstLine[indent].unicode() <= 32 || firstLine[indent].isSpace())) ++indent;
   if (indent < firstLine.size()) return firstLine.mid(indent);
   if (!firstLine.isEmpty()) return firstLine;
-  return QStringLiteral("新規メモ");
+  return Msg::NewMemoTitle();
 }
 
-QString DefaultTitleOf(TMemoTypeNo memoType) { return memoType == kAAMemo ? QStringLiteral("(´･ω･`)ﾑﾀﾞｲ") : QString(); }
+QString DefaultTitleOf(TMemoTypeNo memoType) { return memoType == kAAMemo ? Msg::ArtMemoTitle() : QString(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/book_format.h"
 #include "book/option_list.h"
 
 #include <QString>
@@ -41,10 +42,3 @@ class TSMemo {
 
 // The title shown for a memo in the list and wherever a memo is named.
 QString MemoTitle(const TSMemo& memo);
-
-// Memo option names.
-inline const QString kOptType = QStringLiteral("Type");
-inline const QString kOptTitle = QStringLiteral("Title");
-inline const QString kOptTrashDateTime = QStringLiteral("TrashDateTime");
-inline const QString kOptTransfered = QStringLiteral("Transfered");
-inline const QString kOptImported = QStringLiteral("Imported");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_format.h"
+
 #include <QString>
 
 // Memo type numbers; 0 in a call means "read it from the memo's Type option".
@@ -7,10 +9,6 @@ using TMemoTypeNo = int;
 inline constexpr TMemoTypeNo kMemoTypeFromMemo = 0;
 inline constexpr TMemoTypeNo kTextMemo = 2;
 inline constexpr TMemoTypeNo kAAMemo = 3;
-
-// The "Type" option values the program writes.
-inline const QString kTypeTextMemo = QStringLiteral("Memo");
-inline const QString kTypeAAMemo = QStringLiteral("AA");
 
 // "AA" is an ASCII-art memo; "Memo", "" and anything else a text memo.
 inline TMemoTypeNo MemoTypeOf(const QString& typeText) { return typeText == kTypeAAMemo ? kAAMemo : kTextMemo; }

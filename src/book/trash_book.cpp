@@ -1,11 +1,12 @@
 #include "book/trash_book.h"
 
+#include "book/book_format.h"
 #include "book/book_host.h"
 #include "book/date_text.h"
 
 void TTrashBook::New() {
   TBook::New();
-  Options.Set(QStringLiteral("Type"), QStringLiteral("Trash"));
+  Options.Set(kOptType, kTypeTrash);
 }
 
 void TTrashBook::Activate(TBookHost& host) { host.BookEntered(TBookKind::Trash); }

@@ -1,5 +1,7 @@
 #include "book/whole_file_read.h"
 
+#include "book/messages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,17 +17,17 @@ QString ReasonOf(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return QStringLiteral("読み取りの権限がありません");
+      return Msg::NoReadPermission();
     case ENOENT:
-      return QStringLiteral("ファイルがありません");
+      return Msg::FileMissing();
     case ELOOP:
-      return QStringLiteral("リンクが循環しています");
+      return Msg::LinkLoop();
     default:
       return QString::fromLocal8Bit(std::strerror(error));
   }
 }
 
-QString TooLarge() { return QStringLiteral("ファイルが大きすぎます (上限 %1 MB)").arg(kMaxReadSize / (1024 * 1024)); }
+QString TooLarge() { return Msg::FileTooLarge(kMaxReadSize / (1024 * 1024)); }
 
 class TFd {
  public:
@@ -60,9 +62,9 @@ bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure, bool li
   if (::fstat(fd, &status) != 0)
     Fail(failure, ReasonOf(errno));
   else if (S_ISDIR(status.st_mode))
-    Fail(failure, QStringLiteral("フォルダです"));
+    Fail(failure, Msg::IsAFolder());
   else if (!S_ISREG(status.st_mode))
-    Fail(failure, QStringLiteral("通常のファイルではありません"));
+    Fail(failure, Msg::NotARegularFile());
   else if (limited && status.st_size > kMaxReadSize)
     Fail(failure, TooLarge());
   else
@@ -99,7 +101,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* fai
 }  // namespace
 
 QString CannotOpenText(const QString& path, const TReadFailure& failure) {
-  return QStringLiteral("%1 を開けません: %2。").arg(path, failure.Reason);
+  return Msg::CannotOpenFile(path, failure.Reason);
 }
 
 bool IsReadableFile(const QString& path, TReadFailure* failure) {

@@ -22,7 +22,7 @@ struct TReadFailure {
 std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure = nullptr);
 // Whether ReadWholeFile would read path, found without reading it; failure (when given) says why not.
 bool IsReadableFile(const QString& path, TReadFailure* failure = nullptr);
-// What the user is told about a file that could not be read: "path を開けません: reason。"
+// What the user is told about a file that could not be read.
 QString CannotOpenText(const QString& path, const TReadFailure& failure);
 
 // Told each piece as it is read; true when enough of the file has been read.

@@ -1,5 +1,7 @@
 #include "book/write_access.h"
 
+#include "book/messages.h"
+
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -13,12 +15,10 @@ TWritableCheck& WritableCheck() {
 QString ChangeRefusal(const QString& path) {
   const QFileInfo entry(QDir::cleanPath(path));
   const QString shown = QDir::toNativeSeparators(entry.filePath());
-  if (entry.exists() && !entry.isSymLink() && !WritableCheck()(entry.filePath()))
-    return QStringLiteral("%1 は書き込みが禁止されているため、変更も削除もできません。").arg(shown);
+  if (entry.exists() && !entry.isSymLink() && !WritableCheck()(entry.filePath())) return Msg::FileWriteProtected(shown);
   // Saving renames a new file over the old one and deleting unlinks it: both change the folder.
   if (!WritableCheck()(entry.absolutePath()))
-    return QStringLiteral("%1 のあるフォルダ %2 は書き込みが禁止されているため、%1 を変更も削除もできません。")
-        .arg(shown, QDir::toNativeSeparators(entry.absolutePath()));
+    return Msg::FolderWriteProtected(shown, QDir::toNativeSeparators(entry.absolutePath()));
   return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "folders/sort_file.h"
 
 #include "book/code_page.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
 #include "book/whole_file_write.h"
@@ -108,6 +109,5 @@ void WriteSortFile(const QString& folderPath, const std::vector<std::pair<QStrin
 
   const QString path = folderPath + kSortFileName;
   QString error;
-  if (!WriteWholeFile(path, EncodeCp932OrUtf8(text), &error))
-    throw EVopaError(QStringLiteral("並び順のファイル %1 を書き込めませんでした。\n%2").arg(path, error));
+  if (!WriteWholeFile(path, EncodeCp932OrUtf8(text), &error)) throw EVopaError(Msg::CannotWriteSortFile(path, error));
 }

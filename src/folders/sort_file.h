@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_format.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,6 @@
 
 // "VopaSort.dat": one "name=caption" line per entry of a folder, in display order, in code
 // page 932 (UTF-8 with a byte-order mark when a name needs it), lines ended by CR LF.
-inline const QString kSortFileName = QStringLiteral("VopaSort.dat");
 
 // The order a sort file gives: the line of each name. A name matches its own line first and
 // else the first line that names it in other letter case, as files made on Windows may.

@@ -1,5 +1,6 @@
 #include "mainwin/about_box.h"
 
+#include "book/messages.h"
 #include "mainwin/web_links.h"
 #include "vopa_version.h"
 
@@ -32,7 +33,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(panel);
   icon->setObjectName(QStringLiteral("ProgramIcon"));
   icon->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));
-  auto* product = new QLabel(QStringLiteral("ヴォパメモ"), panel);
+  auto* product = new QLabel(Msg::ProgramName(), panel);
   product->setObjectName(QStringLiteral("ProductName"));
   Version = new QLabel(QStringLiteral("バージョン: ") + QStringLiteral(VOPA_VERSION_TEXT), panel);
   Version->setObjectName(QStringLiteral("Version"));

@@ -1,6 +1,7 @@
 #include "mainwin/autosave.h"
 
 #include "book/file_manager.h"
+#include "book/messages.h"
 #include "mainwin/error_boundary.h"
 
 #include <QLabel>
@@ -70,9 +71,9 @@ void TAutosave::ReportSaveFailures(const QStringList& failures) {
   const bool recovered = failures.isEmpty() && !SaveFailures.isEmpty();
   SaveFailures = failures;
   if (!failures.isEmpty()) {
-    SaveState.setText(QStringLiteral("保存できません。再試行しています…"));
+    SaveState.setText(Msg::SaveRetrying());
   } else if (recovered) {
-    const QString note = QStringLiteral("保存できるようになりました。");
+    const QString note = Msg::SaveWorksAgain();
     SaveState.setText(note);
     // Long enough to be seen after the failure box; a later failure replaces it at once.
     QTimer::singleShot(kRecoveryNoteMs, &SaveState, [label = &SaveState, note] {

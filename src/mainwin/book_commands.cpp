@@ -6,6 +6,7 @@
 #include "book/book_format.h"
 #include "book/current_book.h"
 #include "book/file_manager.h"
+#include "book/messages.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "book/write_access.h"
@@ -31,8 +32,6 @@ QString AskName(QWidget* parent, const QString& caption, const QString& prompt, 
 
 // A line break would split the entry's line in its folder's sort file.
 bool HasLineBreak(const QString& name) { return name.contains(u'\n') || name.contains(u'\r'); }
-
-const QString kLineBreakRefused = QStringLiteral("名前に改行は使えません。");
 
 bool IsBookFile(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
@@ -71,7 +70,7 @@ TBookCommands::TBookCommands(QWidget& window, TCurrentBook& current, TQumFileMan
       Services(std::move(services)) {}
 
 void TBookCommands::NewBookIn(const QString& folder) {
-  const QString path = UniquePath(folder + QStringLiteral("NewBook") + kBookExtension);
+  const QString path = UniquePath(folder + kNewBookFileName);
   TBook* book = Files.NewFile(path);
   Pane.FileBox().AddPath(path, false);
   Services.SetCurrentBook(book);
@@ -79,9 +78,9 @@ void TBookCommands::NewBookIn(const QString& folder) {
 }
 
 void TBookCommands::NewFolderIn(const QString& folder) {
-  const QString path = UniquePath(folder + QStringLiteral("新規フォルダ")) + u'/';
+  const QString path = UniquePath(folder + Msg::NewFolderName()) + u'/';
   if (!QDir().mkdir(path)) {
-    Services.Report(QStringLiteral("フォルダ %1 を作れませんでした。").arg(QDir::toNativeSeparators(path)));
+    Services.Report(Msg::CannotMakeFolder(QDir::toNativeSeparators(path)));
     return;
   }
   Pane.FileBox().AddPath(path, true);
@@ -109,11 +108,10 @@ void TBookCommands::RenameFolder(const QString& path) {
   TVopaFileBox& tree = Pane.FileBox();
   tree.SetHotPath(path, true);
   const auto [parent, name] = SplitPath(path);
-  const QString answer =
-      AskName(&Window, QStringLiteral("フォルダ名変更"), QStringLiteral("新しいフォルダ名を入力してください。"), name);
+  const QString answer = AskName(&Window, Msg::RenameFolderCaption(), Msg::RenameFolderPrompt(), name);
   tree.SetHotPath(path, false);
   if (HasLineBreak(answer)) {
-    Services.Report(kLineBreakRefused);
+    Services.Report(Msg::LineBreakInName());
     return;
   }
   // A name that would put the folder elsewhere is refused like a name that is taken.
@@ -133,11 +131,10 @@ void TBookCommands::RenameBook(TBook* book) {
   const QString old = book->GetPath();
   const QString title = book->GetTitle();
   tree.SetHotPath(old, true);
-  const QString answer =
-      AskName(&Window, QStringLiteral("ブックタイトル"), QStringLiteral("ブックのタイトルを入力してください。"), title);
+  const QString answer = AskName(&Window, Msg::BookTitleCaption(), Msg::BookTitlePrompt(), title);
   tree.SetHotPath(old, false);
   if (HasLineBreak(answer)) {
-    Services.Report(kLineBreakRefused);
+    Services.Report(Msg::LineBreakInName());
     return;
   }
   if (answer.isEmpty() || answer == title || !IsPlainEntryName(answer)) return;
@@ -167,7 +164,7 @@ TBook* TBookCommands::BookOutside(const QString& skip) {
 bool TBookCommands::DeleteBook(TBook* book) {
   if (!book || book == &Trash) return false;
   if (const QString refusal = ChangeRefusal({book->GetPath(), Trash.GetPath()}); !refusal.isEmpty()) {
-    Services.Report(QStringLiteral("ブック %1 は削除しませんでした。\n%2").arg(book->GetTitle(), refusal));
+    Services.Report(Msg::BookNotDeleted(book->GetTitle(), refusal));
     return false;
   }
   if (book == Current.Book()) {
@@ -216,9 +213,7 @@ bool TBookCommands::DeleteBooksUnder(const QString& folder, QString& failure) {
         failure = error.Message;
       }
       if (!book || !DeleteBook(book)) {
-        if (failure.isEmpty())
-          failure = QStringLiteral("ブック %1 を開けないか、ごみ箱へ移せません。")
-                        .arg(QDir::toNativeSeparators(entry.filePath()));
+        if (failure.isEmpty()) failure = Msg::CannotOpenOrTrashBook(QDir::toNativeSeparators(entry.filePath()));
         return false;
       }
     }
@@ -231,15 +226,14 @@ void TBookCommands::DeleteFolder(const QString& path) {
   tree.SetHotPath(path, true);
   const auto unmark = qScopeGuard([&tree, &path] { tree.SetHotPath(path, false); });
   if (!path.startsWith(Dirs.BookDir) || path == Dirs.BookDir) return;
-  QMessageBox ask(QMessageBox::Warning, QStringLiteral("フォルダの削除"),
-                  QStringLiteral("フォルダとその中身を削除しますか？"), QMessageBox::Ok | QMessageBox::Cancel, &Window);
+  QMessageBox ask(QMessageBox::Warning, Msg::DeleteFolderCaption(), Msg::DeleteFolderQuestion(),
+                  QMessageBox::Ok | QMessageBox::Cancel, &Window);
   ask.setDefaultButton(QMessageBox::Cancel);
   if (ask.exec() != QMessageBox::Ok) return;
   // Checked before the first memo moves: a folder that stays must keep its books whole.
   const QStringList changed = FolderContentsToChange(path) << Trash.GetPath();
   if (const QString refusal = ChangeRefusal(changed); !refusal.isEmpty()) {
-    Services.Report(
-        QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), refusal));
+    Services.Report(Msg::FolderNotDeleted(QDir::toNativeSeparators(path), refusal));
     return;
   }
   if (Current.Book() && Current.Book()->GetPath().startsWith(path)) {
@@ -254,14 +248,13 @@ void TBookCommands::DeleteFolder(const QString& path) {
   const bool link = QFileInfo(path.chopped(1)).isSymLink();
   QString failure;
   if (!link && !DeleteBooksUnder(path, failure)) {
-    Services.Report(
-        QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(QDir::toNativeSeparators(path), failure));
+    Services.Report(Msg::FolderNotDeleted(QDir::toNativeSeparators(path), failure));
     return;
   }
   CloseBooksUnder(path);
   tree.RemovePath(path);
   if (!(link ? QFile::remove(path.chopped(1)) : QDir(path).removeRecursively()))
-    Services.Report(QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(QDir::toNativeSeparators(path)));
+    Services.Report(Msg::FolderPartlyDeleted(QDir::toNativeSeparators(path)));
 }
 
 void TBookCommands::CloseBooksUnder(const QString& folder) {
@@ -311,7 +304,7 @@ void TBookCommands::EmptyTrash() {
   // The panel is shown only with the trash, but never empty another book by mistake.
   if (!Current.Book() || Current.Book() != &Trash || Current.Book()->Count() == 0) return;
   // Nothing comes back from here: ask first, with No for a hasty Enter.
-  const QString question = QStringLiteral("ごみ箱の %1 件のメモを完全に削除しますか？").arg(Current.Book()->Count());
+  const QString question = Msg::EmptyTrashQuestion(Current.Book()->Count());
   if (QMessageBox::question(&Window, Prm.WindowCaption, question, QMessageBox::Yes | QMessageBox::No,
                             QMessageBox::No) != QMessageBox::Yes)
     return;

@@ -14,8 +14,8 @@ namespace {
 
 // "Book1.vopa", else the first free "BookN.vopa", so an unreadable book is never overwritten.
 QString FreeNewBookPath(const QString& dir) {
-  QString candidate = dir + QStringLiteral("Book1") + kBookExtension;
-  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = dir + QStringLiteral("Book%1").arg(n) + kBookExtension;
+  QString candidate = dir + NumberedBookFileName(1);
+  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = dir + NumberedBookFileName(n);
   return candidate;
 }
 

@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/current_book.h"
 #include "book/memo.h"
+#include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/write_access.h"
 #include "mainwin/main_actions.h"
@@ -157,7 +158,7 @@ void TMemoCommands::UpdateActions() {
   const int index = Current.MemoIndex();
   const bool haveMemo = Current.Book() && Current.Memo();
   const bool inPile = View && View == Pile;
-  const bool textMemo = Current.Memo() && Current.Memo()->GetOption(kOptType) != QLatin1String("AA");
+  const bool textMemo = Current.Memo() && Current.Memo()->GetOption(kOptType) != kTypeAAMemo;
   Actions.acTrashMemo->setEnabled(haveMemo);
   Actions.acMoveUp->setEnabled(Current.Book() && index > 0);
   Actions.acMoveDown->setEnabled(haveMemo && index < Current.Book()->Count() - 1);
@@ -217,7 +218,7 @@ void TMemoCommands::MoveCurrentMemoTo(TBook* target) {
   if (!target || target == Current.Book() || index < 0) return;
   // Moved in memory, the memo would come back in the one file or be missing from the other.
   if (const QString refusal = ChangeRefusal({Current.Book()->GetPath(), target->GetPath()}); !refusal.isEmpty())
-    throw EVopaError(QStringLiteral("メモを移しませんでした。\n%1").arg(refusal));
+    throw EVopaError(Msg::MemoNotMoved(refusal));
   TUpdateGuard update(*this);
   TBook& source = *Current.Book();
   target->AcceptMemo(Current.TakeMemo(index), 0, source);

@@ -5,6 +5,7 @@
 #include "book/current_book.h"
 #include "book/memo.h"
 #include "book/memo_type.h"
+#include "book/messages.h"
 #include "book/text_trim.h"
 #include "mainwin/main_actions.h"
 #include "mainwin/memo_list_box.h"
@@ -100,9 +101,8 @@ void TMemoCommands::acChangeMemoTitleExecute() {
   if (!Current.Memo()) return;
   const QString old = MemoTitle(*Current.Memo());
   bool accepted = false;
-  const QString title =
-      QInputDialog::getText(&Window, QStringLiteral("メモタイトル変更"),
-                            QStringLiteral("メモのタイトルを入力してください。"), QLineEdit::Normal, old, &accepted);
+  const QString title = QInputDialog::getText(&Window, Msg::MemoTitleCaption(), Msg::MemoTitlePrompt(),
+                                              QLineEdit::Normal, old, &accepted);
   // An empty title removes the option, so the list falls back to the memo's own title.
   if (accepted && title != old) Current.Memo()->SetOption(kOptTitle, title);
 }

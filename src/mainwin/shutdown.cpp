@@ -5,6 +5,7 @@
 #include "book/book.h"
 #include "book/book_rescue.h"
 #include "book/file_manager.h"
+#include "book/messages.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "mainwin/autosave.h"
@@ -53,16 +54,13 @@ void TShutdown::CloseBooksRescuing() {
 
 QString TShutdown::RescueReport(TBook& book, const QString& error) {
   // A rescue file of memos that are on disk already would only bring them back twice.
-  if (!HoldsMemosOffDisk(book))
-    return QStringLiteral("%1 を保存できませんでした (%2)。メモはどれもそのファイルに残っています。")
-        .arg(book.GetPath(), error);
+  if (!HoldsMemosOffDisk(book)) return Msg::NotSavedMemosStayInFile(book.GetPath(), error);
   // Not the error boundary: a rescue that fails marks the books as lost.
   try {
     const QString rescued = WriteRescueFile(book, RescueDir);
-    return QStringLiteral("%1 を保存できませんでした (%2)。メモは %3 に書き出しました。")
-        .arg(book.GetPath(), error, rescued);
+    return Msg::NotSavedMemosRescuedTo(book.GetPath(), error, rescued);
   } catch (const EVopaError& rescueError) {
     BooksLost = true;
-    return QStringLiteral("%1 を保存できませんでした (%2)。%3").arg(book.GetPath(), error, rescueError.Message);
+    return Msg::NotSavedRescueFailed(book.GetPath(), error, rescueError.Message);
   }
 }

@@ -8,6 +8,7 @@
 #include "book/book_format.h"
 #include "book/file_manager.h"
 #include "book/keep_aside.h"
+#include "book/messages.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
 #include "book/whole_file_read.h"
@@ -40,8 +41,7 @@ void TStartup::OpenSettings(TDataDirClaim& dataDirs) {
   ResolveBookDirs(*IniFile, Dirs);
   if (!dataDirs.Claim({Dirs.BookDir, Dirs.ExtraDir}))
     throw EVopaError(
-        QStringLiteral("ブックフォルダ %1 (またはごみ箱のフォルダ %2) は、起動中の別のヴォパメモが使っています。")
-            .arg(QDir::toNativeSeparators(Dirs.BookDir), QDir::toNativeSeparators(Dirs.ExtraDir)));
+        Msg::DataFoldersInUse(QDir::toNativeSeparators(Dirs.BookDir), QDir::toNativeSeparators(Dirs.ExtraDir)));
 }
 
 TBook* TStartup::OpenBooks() {
@@ -50,16 +50,13 @@ TBook* TStartup::OpenBooks() {
   TBook* startupBook = OpenStartupBook();
   Errors.Run([this] { IniFile->UpdateFile(); });
   if (!IniFile->ReadFailure().isEmpty())
-    Errors.Report(QStringLiteral("設定ファイル %1 を読めませんでした (%2)。既定の設定で始めます。")
-                      .arg(IniFile->FileName(), IniFile->ReadFailure()) +
-                  (IniFile->KeptAsideAs().isEmpty()
-                       ? QString()
-                       : QStringLiteral("元のファイルは %1 として残しました。").arg(IniFile->KeptAsideAs())));
+    Errors.Report(Msg::CannotReadSettings(IniFile->FileName(), IniFile->ReadFailure()) +
+                  (IniFile->KeptAsideAs().isEmpty() ? QString() : Msg::SettingsKeptAsideAs(IniFile->KeptAsideAs())));
   return startupBook;
 }
 
 void TStartup::OpenTrashBook() {
-  const QString path = Dirs.ExtraDir + QStringLiteral("Trash") + kBookExtension;
+  const QString path = Dirs.ExtraDir + kTrashFileName;
   std::unique_ptr<TTrashBook> trash;
   QString readError;
   // Not the error boundary: a trash that cannot be read is kept aside and replaced below.
@@ -71,13 +68,12 @@ void TStartup::OpenTrashBook() {
   // Plain text is no trash: read as one, it would be saved back as a memo of raw text.
   if (trash && trash->LoadedForm == TBookForm::PlainText) {
     trash.reset();
-    readError = QStringLiteral("ブックの形式ではありません。");
+    readError = Msg::NotBookForm();
   }
   if (!trash && QFileInfo::exists(path)) {
     // Keep what could not be read; the user may still rescue it by hand.
     const QString aside = KeepAside(path);
-    Errors.Report(QStringLiteral("ごみ箱のファイルを読めなかったため、%1 として残し、新しいごみ箱を作りました。\n%2")
-                      .arg(aside, readError));
+    Errors.Report(Msg::TrashReplaced(aside, readError));
   }
   if (!trash) trash = TQumFileManager::CreateNew<TTrashBook>(path);
   TrashBook = std::move(trash);

@@ -6,6 +6,7 @@
 #include "book/book_text.h"
 #include "book/current_book.h"
 #include "book/file_manager.h"
+#include "book/messages.h"
 #include "book/text_trim.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
@@ -31,11 +32,11 @@ QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& pr
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   if (mode == QFileDialog::AcceptOpen) {
-    dialog.setWindowTitle(QStringLiteral("読み込み"));
+    dialog.setWindowTitle(Msg::OpenDialogCaption());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
   } else {
-    dialog.setWindowTitle(QStringLiteral("テキストファイルに書き出し"));
+    dialog.setWindowTitle(Msg::SaveAsTextCaption());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(proposed);
@@ -58,9 +59,7 @@ TTextTransfer::TTextTransfer(QWidget& window, TTextTransferWindow services, TVop
       VrTextDropTarget1(new TVrTextDropTarget(&window)) {
   QObject::connect(actions.acOpen, &QAction::triggered, &Window, [this] {
     Services.Run([this] {
-      const QString path =
-          AskPath(&Window, QFileDialog::AcceptOpen, {},
-                  QStringLiteral("メモファイル(.vopa),テキストファイル(.txt) (*.vopa *.txt);;すべてのファイル (*)"));
+      const QString path = AskPath(&Window, QFileDialog::AcceptOpen, {}, Msg::OpenDialogFilter());
       if (!path.isEmpty()) ImportBook(path);
     });
   });
@@ -122,8 +121,7 @@ void TTextTransfer::FilesDrop(const QStringList& paths) {
 void TTextTransfer::ExportBook(const TBook& book, const QString& path) {
   QString error;
   if (!WriteWholeFile(path, BookAsText(book), &error))
-    throw EVopaError(
-        QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(QDir::toNativeSeparators(path), error));
+    throw EVopaError(Msg::CannotWriteTextFile(QDir::toNativeSeparators(path), error));
 }
 
 void TTextTransfer::TextDrop(const QString& text) {
@@ -146,7 +144,7 @@ void TTextTransfer::TextDrop(const QString& text) {
   // Dropped text never goes into the trash, and never nowhere.
   if (!Current.Book() || Current.Book() == &Trash) Services.SetCurrentBook(BookForNewText());
   TOptionList options;
-  options.Set(kOptImported, QStringLiteral("True"));
+  options.Set(kOptImported, kOptionTrue);
   const int index = Current.InsertMemo(memoText, 0, &options);
   if (index < 0) return;
   Current.SelectMemoAt(index);

@@ -1,5 +1,6 @@
 #include "view/aa_image.h"
 
+#include "book/messages.h"
 #include "book/text_trim.h"
 
 #include <QFontMetrics>
@@ -46,7 +47,7 @@ QFont AAFont(const QString& family) {
 
 QImage RenderAAText(const QString& memoText, const QFont& font) {
   QStringList lines = memoText.split(QStringLiteral("\r\n"));
-  if (TrimControls(memoText.trimmed()).isEmpty()) lines = {QStringLiteral("ﾑﾀﾞｲ")};
+  if (TrimControls(memoText.trimmed()).isEmpty()) lines = {Msg::BlankArt()};
   const QFontMetrics metrics(font);
   int width = 1;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));

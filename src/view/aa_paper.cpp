@@ -110,7 +110,7 @@ std::unique_ptr<TPaper> CreatePileAAPaper(TPileView& pile) { return std::make_un
 
 void TPileAAPaper::Load() {
   RenderText();
-  if (Memo->GetOption(kOptTransfered) == QLatin1String("True")) SetColors(View.Host.Prm().TransferedPaperColors);
+  if (Memo->GetOption(kOptTransfered) == kOptionTrue) SetColors(View.Host.Prm().TransferedPaperColors);
 }
 
 bool TPileAAPaper::ComputeSize() {

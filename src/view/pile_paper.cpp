@@ -195,7 +195,7 @@ void TSimplePilePaper::Load() {
     editor->setPlainText(LoadedText(*Memo));
     PutCaretAtTextEnd(*editor);
   }
-  if (Memo->GetOption(kOptTransfered) == QLatin1String("True")) SetColors(View.Host.Prm().TransferedPaperColors);
+  if (Memo->GetOption(kOptTransfered) == kOptionTrue) SetColors(View.Host.Prm().TransferedPaperColors);
   LoadState = TLoadState::Loaded;
 }
 

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "book/book_format.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Every text the program tells the user, grouped by where it is shown. Each is a function,
+// with the parts it names as arguments, so a caller never fills in a template itself.
+// Captions stay in the tables and panels that build them: main_actions.cpp, main_menus.cpp, settings_dialog.cpp.
+namespace Msg {
+
+// The program's own name, as titles and the default window caption show it.
+inline QString ProgramName() { return QStringLiteral("ヴォパメモ"); }
+
+// Names the program gives to what the user has not named yet.
+inline QString NewMemoTitle() { return QStringLiteral("新規メモ"); }
+inline QString ArtMemoTitle() { return QStringLiteral("(´･ω･`)ﾑﾀﾞｲ"); }
+inline QString BlankArt() { return QStringLiteral("ﾑﾀﾞｲ"); }
+inline QString NewFolderName() { return QStringLiteral("新規フォルダ"); }
+
+// Failures no command expected.
+inline QString OutOfMemory() { return QStringLiteral("メモリが足りないため、処理を続けられませんでした。"); }
+inline QString UnexpectedError(const QString& what) {
+  return QStringLiteral("予期しないエラーが起きました: %1").arg(what);
+}
+
+// Why a file could not be read, and what the user is told about it.
+inline QString NoReadPermission() { return QStringLiteral("読み取りの権限がありません"); }
+inline QString FileMissing() { return QStringLiteral("ファイルがありません"); }
+inline QString LinkLoop() { return QStringLiteral("リンクが循環しています"); }
+inline QString IsAFolder() { return QStringLiteral("フォルダです"); }
+inline QString NotARegularFile() { return QStringLiteral("通常のファイルではありません"); }
+inline QString FileTooLarge(qint64 limitMb) {
+  return QStringLiteral("ファイルが大きすぎます (上限 %1 MB)").arg(limitMb);
+}
+inline QString TooLargeForText(qint64 limitMb) {
+  return QStringLiteral("テキストとして読むには大きすぎます (上限 %1 MB)").arg(limitMb);
+}
+inline QString CannotOpenFile(const QString& path, const QString& reason) {
+  return QStringLiteral("%1 を開けません: %2。").arg(path, reason);
+}
+
+// Opening a book: refusals, files kept aside and the note on a repaired book.
+inline QString NotABook(const QString& path, const QString& rootName) {
+  return QStringLiteral("%1 はブックではありません (ルート要素 \"%2\")。").arg(path, rootName);
+}
+inline QString NotATextFile(const QString& path) {
+  return QStringLiteral("%1 はテキストファイルではないため、読み込めません。").arg(path);
+}
+inline QString CannotKeepAside(const QString& path) {
+  return QStringLiteral("%1 を読めず、退避もできませんでした。").arg(path);
+}
+inline QString CannotKeepDamagedCopy(const QString& path, const QString& aside) {
+  return QStringLiteral("%1 は壊れていますが、元のファイルを %2 に残せないため開きません。").arg(path, aside);
+}
+inline QString RepairedBookOpened(const QString& path, const QString& aside, int memoCount) {
+  return QStringLiteral("%1 は壊れていました。元のファイルを %2 として残し、読めたメモ %3 件を開きました。")
+      .arg(path, aside)
+      .arg(memoCount);
+}
+
+// Saving, creating and deleting book files.
+inline QString DiskFull(const QString& path) {
+  return QStringLiteral("ディスクの空き容量が足りないため保存できません: %1").arg(path);
+}
+inline QString CannotSaveBook(const QString& path, const QString& reason) {
+  return QStringLiteral("ブックを保存できません: %1\n%2").arg(path, reason);
+}
+inline QString NotSavedBeforeTarget(const QString& path, const QString& target) {
+  return QStringLiteral("%1 は、メモの移し先 %2 を保存できないため保存していません。").arg(path, target);
+}
+inline QString FileWriteProtected(const QString& path) {
+  return QStringLiteral("%1 は書き込みが禁止されているため、変更も削除もできません。").arg(path);
+}
+inline QString FolderWriteProtected(const QString& path, const QString& folder) {
+  return QStringLiteral("%1 のあるフォルダ %2 は書き込みが禁止されているため、%1 を変更も削除もできません。")
+      .arg(path, folder);
+}
+inline QString AlreadyExists(const QString& path) { return QStringLiteral("%1 は既にあります。").arg(path); }
+inline QString CannotDelete(const QString& path) { return QStringLiteral("%1 を削除できませんでした。").arg(path); }
+
+// Rescue files written for books that could not be saved.
+inline QString CannotWriteRescueFile(const QString& path, const QString& error) {
+  return QStringLiteral("%1 の退避ファイルも書けませんでした: %2").arg(path, error);
+}
+inline QString MemosRescuedTo(const QString& path, const QString& rescueFile) {
+  return QStringLiteral("%1 のメモは %2 に書き出しました。").arg(path, rescueFile);
+}
+
+// Files of the folder tree and the program's own.
+inline QString CannotWriteSortFile(const QString& path, const QString& error) {
+  return QStringLiteral("並び順のファイル %1 を書き込めませんでした。\n%2").arg(path, error);
+}
+inline QString CannotWriteSettings(const QString& path, const QString& error) {
+  return QStringLiteral("設定ファイル \"%1\" を書き込めません: %2").arg(path, error);
+}
+inline QString CannotCreateFolder(const QString& path) {
+  return QStringLiteral("フォルダ %1 を作成できません。").arg(path);
+}
+
+// The command line, answered on the terminal.
+inline QString UnknownOption(const QString& option) { return QStringLiteral("不明なオプションです: %1").arg(option); }
+inline QString SeeHelp() { return QStringLiteral("使い方は vopamemo --help で表示できます。"); }
+inline QString CannotReachRunningInstance() { return QStringLiteral("起動中のヴォパメモに接続できませんでした。"); }
+inline QString Usage() {
+  return QStringLiteral(
+             "使い方: vopamemo [オプション] [ブックファイル...]\n"
+             "\n"
+             "ヴォパメモを起動します。ブックファイル (%1) を指定すると、そのブックを開きます。\n"
+             "テキストファイルなどブックファイルでないものは、元のファイルを変えずに新しいブックとして読み込みます。\n"
+             "ヴォパメモがすでに起動しているときは、そのウィンドウで開きます。\n"
+             "\n"
+             "オプション:\n"
+             "  -h, --help     この使い方を表示して終了します\n"
+             "  -v, --version  バージョンを表示して終了します\n"
+             "  --             これより後はすべてファイル名として扱います\n"
+             "\n"
+             "Qt の標準オプション (-platform, -style など) も使えます。\n")
+      .arg(kBookExtension);
+}
+
+// Start-up: the data folders, the settings file and the trash.
+inline QString DataFoldersInUse(const QString& bookDir, const QString& trashDir) {
+  return QStringLiteral("ブックフォルダ %1 (またはごみ箱のフォルダ %2) は、起動中の別のヴォパメモが使っています。")
+      .arg(bookDir, trashDir);
+}
+inline QString CannotReadSettings(const QString& path, const QString& reason) {
+  return QStringLiteral("設定ファイル %1 を読めませんでした (%2)。既定の設定で始めます。").arg(path, reason);
+}
+inline QString SettingsKeptAsideAs(const QString& aside) {
+  return QStringLiteral("元のファイルは %1 として残しました。").arg(aside);
+}
+inline QString NotBookForm() { return QStringLiteral("ブックの形式ではありません。"); }
+inline QString TrashReplaced(const QString& aside, const QString& reason) {
+  return QStringLiteral("ごみ箱のファイルを読めなかったため、%1 として残し、新しいごみ箱を作りました。\n%2")
+      .arg(aside, reason);
+}
+
+// Shut-down: a book that could not be saved, and where its memos are.
+inline QString NotSavedMemosStayInFile(const QString& path, const QString& error) {
+  return QStringLiteral("%1 を保存できませんでした (%2)。メモはどれもそのファイルに残っています。").arg(path, error);
+}
+inline QString NotSavedMemosRescuedTo(const QString& path, const QString& error, const QString& rescueFile) {
+  return QStringLiteral("%1 を保存できませんでした (%2)。メモは %3 に書き出しました。").arg(path, error, rescueFile);
+}
+inline QString NotSavedRescueFailed(const QString& path, const QString& error, const QString& rescueError) {
+  return QStringLiteral("%1 を保存できませんでした (%2)。%3").arg(path, error, rescueError);
+}
+
+// Autosave notes in the bottom bar.
+inline QString SaveRetrying() { return QStringLiteral("保存できません。再試行しています…"); }
+inline QString SaveWorksAgain() { return QStringLiteral("保存できるようになりました。"); }
+
+// Book and folder commands of the books pane.
+inline QString LineBreakInName() { return QStringLiteral("名前に改行は使えません。"); }
+inline QString CannotMakeFolder(const QString& path) {
+  return QStringLiteral("フォルダ %1 を作れませんでした。").arg(path);
+}
+inline QString RenameFolderCaption() { return QStringLiteral("フォルダ名変更"); }
+inline QString RenameFolderPrompt() { return QStringLiteral("新しいフォルダ名を入力してください。"); }
+inline QString BookTitleCaption() { return QStringLiteral("ブックタイトル"); }
+inline QString BookTitlePrompt() { return QStringLiteral("ブックのタイトルを入力してください。"); }
+inline QString BookNotDeleted(const QString& title, const QString& reason) {
+  return QStringLiteral("ブック %1 は削除しませんでした。\n%2").arg(title, reason);
+}
+inline QString CannotOpenOrTrashBook(const QString& path) {
+  return QStringLiteral("ブック %1 を開けないか、ごみ箱へ移せません。").arg(path);
+}
+inline QString DeleteFolderCaption() { return QStringLiteral("フォルダの削除"); }
+inline QString DeleteFolderQuestion() { return QStringLiteral("フォルダとその中身を削除しますか？"); }
+inline QString FolderNotDeleted(const QString& path, const QString& reason) {
+  return QStringLiteral("フォルダ %1 は削除しませんでした。\n%2").arg(path, reason);
+}
+inline QString FolderPartlyDeleted(const QString& path) {
+  return QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(path);
+}
+inline QString EmptyTrashQuestion(int memoCount) {
+  return QStringLiteral("ごみ箱の %1 件のメモを完全に削除しますか？").arg(memoCount);
+}
+
+// Memo commands.
+inline QString MemoTitleCaption() { return QStringLiteral("メモタイトル変更"); }
+inline QString MemoTitlePrompt() { return QStringLiteral("メモのタイトルを入力してください。"); }
+inline QString MemoNotMoved(const QString& reason) {
+  return QStringLiteral("メモを移しませんでした。\n%1").arg(reason);
+}
+
+// Text in and out: the file dialogs and their failures.
+inline QString OpenDialogCaption() { return QStringLiteral("読み込み"); }
+inline QString SaveAsTextCaption() { return QStringLiteral("テキストファイルに書き出し"); }
+inline QString OpenDialogFilter() {
+  return QStringLiteral("メモファイル(%1),テキストファイル(.txt) (*%1 *.txt);;すべてのファイル (*)")
+      .arg(kBookExtension);
+}
+inline QString CannotWriteTextFile(const QString& path, const QString& error) {
+  return QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(path, error);
+}
+
+}  // namespace Msg
