@@ -192,12 +192,3 @@ void BM_RebuildBookMenuAndOpenAll100FoldersOf100Books(benchmark::State& state) {
 BENCHMARK(BM_RebuildBookMenuAndOpenAll100FoldersOf100Books)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
