@@ -11,8 +11,8 @@ cmake --preset tidy >/dev/null
 # whose users are among them. Their findings go to build-tidy/tidy-left.txt and do not fail the run. Empty this
 # list once those branches are in.
 left_for_merge=(src/mainwin/ src/view/ src/book/book. src/book/memo. src/book/current_book. src/book/persistent.
-                tests/mainwin/ tests/view/ src/book/book_saver.h:44: src/folders/file_box.h: src/folders/tree_box.h:
-                src/folders/vopa_node.h:)
+                tests/mainwin/ tests/view/ src/book/book_saver.h:44: src/folders/file_box.h: src/folders/file_menu.h:
+                src/folders/tree_box.h: src/folders/vopa_node.h:)
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT

@@ -18,13 +18,13 @@ QString FreeAsideName(const QString& path, const QString& suffix) {
 }  // namespace
 
 QString KeepAside(const QString& path) {
-  const QString aside = FreeAsideName(path, QStringLiteral(".unreadable"));
+  QString aside = FreeAsideName(path, QStringLiteral(".unreadable"));
   if (!QFile::rename(path, aside)) throw EVopaError(QStringLiteral("%1 を読めず、退避もできませんでした。").arg(path));
   return aside;
 }
 
 QString KeepDamagedCopy(const QString& path) {
-  const QString aside = FreeAsideName(path, QStringLiteral(".damaged"));
+  QString aside = FreeAsideName(path, QStringLiteral(".damaged"));
   if (!QFile::copy(path, aside))
     throw EVopaError(
         QStringLiteral("%1 は壊れていますが、元のファイルを %2 に残せないため開きません。").arg(path, aside));
