@@ -176,9 +176,8 @@ void RefuseLargeText(const QString& path) {
   constexpr qint64 kHeadBytes = 4096;
   const QByteArray head = file.read(kHeadBytes);
   if (OpensAsXmlBook(WithoutBom(head))) return;
-  throw CannotOpen(
-      path,
-      {false, QStringLiteral("テキストとして読むには大きすぎます (上限 %1 MB)").arg(kMaxTextFileSize / (1024 * 1024))});
+  throw CannotOpen(path, {false, QStringLiteral("テキストとして読むには大きすぎます (上限 %1 MB)")
+                                     .arg(kMaxTextFileSize / (qint64{1024} * 1024))});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kChunk = qint64{64} * 1024;
 
 QString ReasonOf(int error) {
   switch (error) {
@@ -25,7 +25,9 @@ QString ReasonOf(int error) {
   }
 }
 
-QString TooLarge() { return QStringLiteral("ファイルが大きすぎます (上限 %1 MB)").arg(kMaxReadSize / (1024 * 1024)); }
+QString TooLarge() {
+  return QStringLiteral("ファイルが大きすぎます (上限 %1 MB)").arg(kMaxReadSize / (qint64{1024} * 1024));
+}
 
 class TFd {
  public:
