@@ -26,7 +26,6 @@ class TFirstPaintProbe : public QObject {
   explicit TFirstPaintProbe(const QWidget* window = nullptr) : Window(window) { qApp->installEventFilter(this); }
   ~TFirstPaintProbe() override { qApp->removeEventFilter(this); }
   void Watch(const QWidget* window) { Window = window; }
-  bool Painted = false;
 
   // Runs the event loop until the first paint, at most timeoutMs.
   void WaitForPaint(int timeoutMs = 600000) {
@@ -44,6 +43,7 @@ class TFirstPaintProbe : public QObject {
 
  private:
   const QWidget* Window;
+  bool Painted = false;
 };
 
 // Pings the event loop every millisecond and keeps the longest time between two answers.

@@ -43,7 +43,7 @@ void MakeBooks(const QString& folder, int count) {
 const QString& LargeFolder() {
   static QTemporaryDir home;
   static const QString root = [] {
-    const QString dir = home.path() + QStringLiteral("/Books/");
+    QString dir = home.path() + QStringLiteral("/Books/");
     MakeBooks(dir, 10000);
     return dir;
   }();
@@ -53,7 +53,7 @@ const QString& LargeFolder() {
 const QString& ManyFolders() {
   static QTemporaryDir home;
   static const QString root = [] {
-    const QString dir = home.path() + QStringLiteral("/Books/");
+    QString dir = home.path() + QStringLiteral("/Books/");
     for (int f = 0; f < 100; ++f) MakeBooks(dir + QStringLiteral("フォルダ %1 folder/").arg(f), 100);
     return dir;
   }();
@@ -74,7 +74,7 @@ void OpenAndPaint(const QString& root) {
 }
 
 void BM_OpenFolderOf10000BooksWithoutSortFile(benchmark::State& state) {
-  const QString root = LargeFolder();
+  const QString& root = LargeFolder();
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(root + kSortFileName);
@@ -86,7 +86,7 @@ void BM_OpenFolderOf10000BooksWithoutSortFile(benchmark::State& state) {
 BENCHMARK(BM_OpenFolderOf10000BooksWithoutSortFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFolderOf10000BooksInSortedOrder(benchmark::State& state) {
-  const QString root = LargeFolder();
+  const QString& root = LargeFolder();
   OpenAndPaint(root);  // writes the sort file once
   for (auto _ : state) OpenAndPaint(root);
 }
@@ -108,24 +108,27 @@ class TPaintTimes : public QObject {
  public:
   TPaintTimes(QWidget* widget, const QElapsedTimer& clock) : Clock(clock) { widget->installEventFilter(this); }
   void Reset() {
-    First = Last = -1;
-    Count = 0;
+    FirstMs = LastMs = -1;
+    Frames = 0;
   }
-  double First = -1;
-  double Last = -1;
-  int Count = 0;
+  double First() const { return FirstMs; }
+  double Last() const { return LastMs; }
+  int Count() const { return Frames; }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
-    Last = Clock.nsecsElapsed() / 1e6;
-    if (First < 0) First = Last;
-    ++Count;
+    LastMs = Clock.nsecsElapsed() / 1e6;
+    if (FirstMs < 0) FirstMs = LastMs;
+    ++Frames;
     return false;
   }
 
  private:
   const QElapsedTimer& Clock;
+  double FirstMs = -1;
+  double LastMs = -1;
+  int Frames = 0;
 };
 
 // The shown books pane, the folder "Big" of range(0) books closed; each round clicks it open
@@ -156,20 +159,20 @@ void BM_UnfoldFolderOfBooks(benchmark::State& state) {
     gaps.Start();
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(40, box.ItemHeight() / 2));
     // The opening is over once no frame came for 200 ms.
-    RunEventLoopUntil([&] { return paints.Last >= 0 && clock.elapsed() - paints.Last > 200; });
+    RunEventLoopUntil([&] { return paints.Last() >= 0 && clock.elapsed() - paints.Last() > 200; });
     held = std::max(held, gaps.Stop());
-    lastFrame = std::max(lastFrame, paints.Last);
-    state.SetIterationTime(paints.First / 1e3);
+    lastFrame = std::max(lastFrame, paints.Last());
+    state.SetIterationTime(paints.First() / 1e3);
   }
   state.counters["held_ms"] = held;
   state.counters["last_frame_ms"] = lastFrame;
-  state.counters["frames"] = paints.Count;
+  state.counters["frames"] = paints.Count();
 }
 BENCHMARK(BM_UnfoldFolderOfBooks)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The title bar's book menu as it pops up; with every submenu opened as well when all is set.
 void RebuildMenu(benchmark::State& state, bool openEverySubmenu) {
-  const QString root = ManyFolders();
+  const QString& root = ManyFolders();
   QMenu popup;
   QAction* target = popup.addAction(QString());
   TVopaFileMenu menu;
@@ -192,12 +195,3 @@ void BM_RebuildBookMenuAndOpenAll100FoldersOf100Books(benchmark::State& state) {
 BENCHMARK(BM_RebuildBookMenuAndOpenAll100FoldersOf100Books)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -41,4 +41,3 @@ void BM_WriteOptions(benchmark::State& state) {
 
 BENCHMARK(BM_ReadOptions)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_WriteOptions)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK_MAIN();

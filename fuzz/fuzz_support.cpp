@@ -47,7 +47,7 @@ QString FuzzDir() {
 }
 
 QString WriteInput(const char* name, const uint8_t* data, size_t size) {
-  const QString path = FuzzDir() + QString::fromLatin1(name);
+  QString path = FuzzDir() + QString::fromLatin1(name);
   QFile file(path);
   Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "input written");
   Require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size), "input written");

@@ -11,9 +11,8 @@ bash scripts/deps.sh clang libclang-rt-14-dev
 seconds="${FUZZ_SECONDS:-60}"
 seed="${FUZZ_SEED:-1}"
 targets=(book_reader_fuzz earlier_form_fuzz settings_fuzz sort_file_fuzz)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVOPA_BUILD_FUZZ=ON \
-  -DVOPA_BUILD_TESTS=OFF -DVOPA_BUILD_BENCH=OFF
-cmake --build build-fuzz --target "${targets[@]}"
+cmake --preset fuzz
+cmake --build --preset fuzz
 
 # Every input is written to a file and every round trip saved; on tmpfs the saves' syncs cost
 # nothing. A folder of our own, so that what a crashed run leaves behind goes too.

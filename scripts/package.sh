@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build --target vopamemo vopa_compressed_docs
+cmake --preset run
+cmake --build --preset run
 cpack --config build/CPackConfig.cmake -G DEB -B build/package
 ls build/package/vopamemo_*.deb

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build --target vopamemo vopa_compressed_docs
+cmake --preset run
+cmake --build --preset run
 cmake --install build --prefix build/stage >/dev/null
 exec ./build/stage/bin/vopamemo "$@"

@@ -65,14 +65,14 @@ struct TTreeWalk {
     const QDir folder(dir);
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*") + kBookExtension}, QDir::Files, order)) {
-      const QString path = dir + file.fileName();
+      QString path = dir + file.fileName();
       if (Skip.isEmpty() || !path.startsWith(Skip)) return path;
     }
     if (Walked.size() > kMaxDepth) return QString();
     for (const QFileInfo& sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order)) {
       // Never back up the tree through a link, nor into another user's folder for a book of theirs.
       if (LinksBackUp(sub, Walked) || sub.ownerId() != ::geteuid()) continue;
-      const QString found = FindIn(dir + sub.fileName() + u'/');
+      QString found = FindIn(dir + sub.fileName() + u'/');
       if (!found.isEmpty()) return found;
     }
     return QString();

@@ -24,7 +24,7 @@ const QByteArray kOpenRequest("open ");
 constexpr int kLockTimeoutMs = 200;
 constexpr int kConnectTimeoutMs = 2000;
 // Longer than any percent-encoded path; a peer sending more without a line break is cut off.
-constexpr qint64 kMaxRequestBytes = 64 * 1024;
+constexpr qint64 kMaxRequestBytes = qint64{64} * 1024;
 
 QString UserName() {
   if (const passwd* entry = getpwuid(getuid())) return QString::fromLocal8Bit(entry->pw_name);
@@ -60,9 +60,9 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 // The session's runtime directory, else one of our own under the temporary directory, else
 // one in the per-user data directory: a name taken by another user must not leave us unguarded.
 QString PrivateInstanceDir() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (IsPrivateDir(runtime)) return runtime;
-  const QString own = OwnPrivateDir(QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid())));
+  QString own = OwnPrivateDir(QDir::temp().filePath(QStringLiteral("vopamemo-%1").arg(getuid())));
   if (!own.isEmpty()) return own;
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/VopaMemo"))) return QString();

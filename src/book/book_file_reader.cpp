@@ -175,7 +175,7 @@ void RefuseLargeText(const QString& path) {
   constexpr qint64 kHeadBytes = 4096;
   const QByteArray head = file.read(kHeadBytes);
   if (OpensAsXmlBook(WithoutBom(head))) return;
-  throw CannotOpen(path, {false, Msg::TooLargeForText(kMaxTextFileSize / (1024 * 1024))});
+  throw CannotOpen(path, {false, Msg::TooLargeForText(kMaxTextFileSize / (qint64{1024} * 1024))});
 }
 
 }  // namespace

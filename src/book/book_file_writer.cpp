@@ -25,7 +25,7 @@ const QByteArray kRootEnd = QByteArray("</") + kXmlBook + ">\n";
 // emits into CR LF. A failed write stops all further writes and is kept for Finish().
 class TBookFileWriter : public pugi::xml_writer {
  public:
-  explicit TBookFileWriter(QSaveFile& file) : File(file) { Chunk.reserve(kChunkSize + 64 * 1024); }
+  explicit TBookFileWriter(QSaveFile& file) : File(file) { Chunk.reserve(kChunkSize + qsizetype{64} * 1024); }
   void write(const void* data, size_t size) override {
     const char* begin = static_cast<const char*>(data);
     const char* const end = begin + size;

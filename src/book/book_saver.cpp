@@ -19,7 +19,7 @@ struct TBookSaver::TPass {
     bool KeepDepartures;
     std::vector<size_t> After;
     bool Written = false;
-    QString Failure;
+    QString Failure{};
   };
   // On the worker: touches nothing but the pass. On the calling thread a book writes itself,
   // as it does outside a pass.

@@ -20,13 +20,13 @@ QString FreeAsideName(const QString& path, const QString& suffix) {
 }  // namespace
 
 QString KeepAside(const QString& path) {
-  const QString aside = FreeAsideName(path, kUnreadableSuffix);
+  QString aside = FreeAsideName(path, kUnreadableSuffix);
   if (!QFile::rename(path, aside)) throw EVopaError(Msg::CannotKeepAside(path));
   return aside;
 }
 
 QString KeepDamagedCopy(const QString& path) {
-  const QString aside = FreeAsideName(path, kDamagedSuffix);
+  QString aside = FreeAsideName(path, kDamagedSuffix);
   if (!QFile::copy(path, aside)) throw EVopaError(Msg::CannotKeepDamagedCopy(path, aside));
   return aside;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kChunk = qint64{64} * 1024;
 
 QString ReasonOf(int error) {
   switch (error) {
@@ -27,7 +27,7 @@ QString ReasonOf(int error) {
   }
 }
 
-QString TooLarge() { return Msg::FileTooLarge(kMaxReadSize / (1024 * 1024)); }
+QString TooLarge() { return Msg::FileTooLarge(kMaxReadSize / (qint64{1024} * 1024)); }
 
 class TFd {
  public:

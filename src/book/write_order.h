@@ -12,7 +12,7 @@ struct TOrderedWrite {
   // it, so that a crash before the other write leaves them in both files, never in none.
   bool KeepDepartures = false;
   // Positions of the writes before this one that must have succeeded first.
-  std::vector<size_t> After;
+  std::vector<size_t> After{};
 };
 
 // The modified ones of books, and every book whose file lacks memos they gave it, each after

@@ -236,7 +236,7 @@ QString RevealStoredText(QByteArrayView utf8, bool memoText) {
 
 QString ReadXmlValue(const char* utf8, bool memoText) {
   const size_t size = std::strlen(utf8);
-  if (!memchr(utf8, '&', size)) return RevealStoredText(QByteArrayView(utf8, qsizetype(size)), memoText);
+  if (!std::strchr(utf8, '&')) return RevealStoredText(QByteArrayView(utf8, qsizetype(size)), memoText);
   QByteArray resolved;
   resolved.reserve(qsizetype(size));
   AppendResolved(resolved, utf8, size);

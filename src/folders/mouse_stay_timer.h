@@ -17,8 +17,6 @@ class TMouseStayTimer : public QTimer {
   // The drag ended.
   void Release();
 
-  bool Once = true;
-
  signals:
   void Stayed(QPoint pos);
 
@@ -27,6 +25,8 @@ class TMouseStayTimer : public QTimer {
 
   QPoint StayPos;
   QPoint LastPos;
+  // One report per rest, not one per interval.
+  bool Once = true;
   // A rest at StayPos is being waited for or has fired.
   bool Held = false;
 };

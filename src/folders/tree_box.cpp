@@ -90,7 +90,7 @@ void TVopaTreeBox::UpdateScrollBar() {
 int TVopaTreeBox::LastRowBelow(int row) const {
   const int level = NodeAt(row)->Level;
   int last = row;
-  while (last + 1 < Count() && Rows[size_t(last + 1)]->Level > level) ++last;
+  while (last + 1 < Count() && Rows[size_t(last) + 1]->Level > level) ++last;
   return last;
 }
 

@@ -102,7 +102,7 @@ TEST(SingleInstance, MessagesItDoesNotUnderstandAreIgnored) {
   QLocalSocket flooder;
   flooder.connectToServer(first.ServerName());
   ASSERT_TRUE(flooder.waitForConnected(5000));
-  flooder.write(QByteArray(256 * 1024, 'x'));
+  flooder.write(QByteArray(qsizetype{256} * 1024, 'x'));
   // Both ends live in this thread: let the events run while the server reads.
   for (int i = 0; i < 250 && flooder.state() == QLocalSocket::ConnectedState; ++i) QTest::qWait(20);
   EXPECT_EQ(flooder.state(), QLocalSocket::UnconnectedState);

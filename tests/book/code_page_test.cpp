@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a piece boundary included, and a character across a boundary is no fault.
 TEST(Utf8Check, FindsEveryFaultInABigText) {
   QByteArray text;
-  while (text.size() < 5 * (1 << 20))
+  while (text.size() < qsizetype{5} * (1 << 20))
     text += QByteArray("日本語のメモ and English, ") + QByteArray::number(text.size()) + '\n';
   EXPECT_TRUE(IsValidUtf8(text));
   // Without one ASCII byte the whole text is one piece.

@@ -38,7 +38,7 @@ QStringList TreeBoxTest::Shown() const {
   QStringList rows;
   for (int row = 0; row < Box.Count(); ++row) {
     const TVopaNode* node = Box.NodeAt(row);
-    rows << QString(2 * (node->Level - 1), u' ') + node->Caption;
+    rows << QString(qsizetype{2} * (node->Level - 1), u' ') + node->Caption;
   }
   return rows;
 }
