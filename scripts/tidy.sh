@@ -7,12 +7,12 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh clang clang-tidy
 cmake --preset tidy >/dev/null
 
-# Findings not fixed yet, by path prefix: files being rewritten on other branches right now, and public members
-# whose users are among them. Their findings go to build-tidy/tidy-left.txt and do not fail the run. Empty this
-# list once those branches are in.
-left_for_merge=(src/mainwin/ src/view/ src/book/book. src/book/memo. src/book/current_book. src/book/persistent.
-                tests/mainwin/ tests/view/ src/book/book_saver.h:44: src/folders/file_box.h: src/folders/file_menu.h:
-                src/folders/tree_box.h: src/folders/vopa_node.h:)
+# Headers whose public data members are not made private yet; only that check is let through for them, and its
+# findings go to build-tidy/tidy-left.txt. Take a header off the list once its members are private.
+members_not_private_yet=(src/book/book.h src/book/book_saver.h src/book/persistent.h src/folders/file_box.h src/folders/file_menu.h
+                         src/folders/tree_box.h src/folders/vopa_node.h
+                         src/mainwin/memo_list_box.h src/mainwin/settings_dialog.h src/mainwin/text_drop_target.h
+                         src/mainwin/trash_panel.h src/view/pile_paper.h src/view/pile_view.h)
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
@@ -23,8 +23,8 @@ run-clang-tidy -p build-tidy -j 2 -quiet "^$PWD/(src|tests|bench|fuzz)/" >"$log"
 findings="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^/[^:]+:[0-9]+:[0-9]+: (warning|error): .*\[[^]]+\]$' |
   sed "s|^$PWD/||" | sort -u || true)"
 counted="$findings"
-for path in "${left_for_merge[@]}"; do
-  counted="$(awk -v path="$path" 'index($0, path) != 1' <<<"$counted")"
+for path in "${members_not_private_yet[@]}"; do
+  counted="$(awk -v path="$path:" 'index($0, path) != 1 || !/\[misc-non-private-member-variables-in-classes\]$/' <<<"$counted")"
 done
 count() { grep -c . <<<"$1" || true; }
 grep -vxF -f <(printf '%s\n' "$counted") <<<"$findings" >build-tidy/tidy-left.txt || true
@@ -39,4 +39,4 @@ if [ "$status" -ne 0 ] && [ "$left" -eq 0 ]; then
   echo "tidy: clang-tidy failed" >&2
   exit 1
 fi
-echo "tidy: no findings ($left more under left_for_merge, listed in build-tidy/tidy-left.txt)"
+echo "tidy: no findings ($left members not private yet, listed in build-tidy/tidy-left.txt)"

@@ -33,11 +33,11 @@ void TSMemo::Changed(TMemoAspect aspect) {
 }
 
 QString MemoTitle(const TSMemo& memo) {
-  const QString title = memo.GetOption(kOptTitle);
+  QString title = memo.GetOption(kOptTitle);
   if (!title.isEmpty()) return title;
-  const QString typeTitle = DefaultTitleOf(MemoTypeOf(memo.GetOption(kOptType)));
+  QString typeTitle = DefaultTitleOf(MemoTypeOf(memo.GetOption(kOptType)));
   if (!typeTitle.isEmpty()) return typeTitle;
-  const QString firstLine = memo.Text().left(memo.Text().indexOf(QLatin1Char('\r')));
+  QString firstLine = memo.Text().left(memo.Text().indexOf(QLatin1Char('\r')));
   // An indented first line is titled without its indentation.
   qsizetype indent = 0;
   while (indent < firstLine.size() && (firstLine[indent].unicode() <= 32 || firstLine[indent].isSpace())) ++indent;

@@ -268,7 +268,7 @@ void TPileView::Restack(int from) {
 void TPileView::RestackTops(int from) {
   int y = 0;
   if (from > 0 && from <= int(Papers.size())) {
-    const TPaper& previous = *Papers[size_t(from - 1)];
+    const TPaper& previous = *Papers[size_t(from) - 1];
     y = previous.Top + previous.Height;
   } else {
     from = 0;
@@ -347,7 +347,7 @@ void TPileView::MeasureInSight() {
         paper->MeasureExact();
         if (paper->Height != before && changedFrom < 0) changedFrom = i;
       }
-      if (i + 1 < int(Papers.size())) Papers[size_t(i + 1)]->Top = Papers[size_t(i)]->Top + Papers[size_t(i)]->Height;
+      if (i + 1 < int(Papers.size())) Papers[size_t(i) + 1]->Top = Papers[size_t(i)]->Top + Papers[size_t(i)]->Height;
     }
     if (changedFrom < 0) return;
     RestackTops(changedFrom);

@@ -44,7 +44,7 @@ void WhenShown(std::function<void(T*)> act, int triesLeft = 300) {
 }
 
 // Answers the next input box: types answer and presses OK, or presses Cancel.
-void Answer(std::optional<QString> answer) {
+void Answer(const std::optional<QString>& answer) {
   WhenShown<QInputDialog>([answer](QInputDialog* box) {
     auto* buttons = box->findChild<QDialogButtonBox*>();
     if (!answer) {
@@ -86,7 +86,7 @@ class BookCommands : public WindowTest {
     QStringList rows;
     for (int row = 0; row < Tree().Count(); ++row) {
       const TVopaNode* node = Tree().NodeAt(row);
-      rows << QString(2 * (node->Level - 1), u' ') + node->Caption;
+      rows << QString(qsizetype{2} * (node->Level - 1), u' ') + node->Caption;
     }
     return rows;
   }

@@ -13,7 +13,7 @@
 namespace {
 
 // Answers the next modal input box: types answer and presses OK, or presses Cancel.
-void AnswerInputBox(std::optional<QString> answer, QString* captionSeen, QString* promptSeen) {
+void AnswerInputBox(const std::optional<QString>& answer, QString* captionSeen, QString* promptSeen) {
   QTimer::singleShot(0, [=] {
     auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
