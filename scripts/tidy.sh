@@ -24,7 +24,7 @@ findings="$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^/[^:]+:[0-9]+:[0-9]+: (
   sed "s|^$PWD/||" | sort -u || true)"
 counted="$findings"
 for path in "${members_not_private_yet[@]}"; do
-  counted="$(awk -v path="$path:" 'index($0, path) != 1 || !/\[misc-non-private-member-variables-in-classes\]$/' <<<"$counted")"
+  counted="$(awk -v path="$path:" 'index($0, path) != 1 || !/\[misc-non-private-member-variables-in-classes[],]/' <<<"$counted")"
 done
 count() { grep -c . <<<"$1" || true; }
 grep -vxF -f <(printf '%s\n' "$counted") <<<"$findings" >build-tidy/tidy-left.txt || true
