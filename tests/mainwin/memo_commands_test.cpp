@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoCommandsUpdates,
 TEST_F(WindowTest, AFailureInAListClickIsOneMessageAndTheListGoesOn) {
   Open({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0);
   auto fail = true;
-  QObject::connect(&Form->GetCurrent(), &TCurrentBook::MemoEntered, Form.get(), [&fail] {
+  // The window outlives the test body; the failing hook must not.
+  QObject hookScope;
+  QObject::connect(&Form->GetCurrent(), &TCurrentBook::MemoEntered, &hookScope, [&fail] {
     if (std::exchange(fail, false)) throw std::bad_alloc();
   });
   QWidget* rows = List().viewport();
