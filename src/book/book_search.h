@@ -1,0 +1,71 @@
+#pragma once
+
+#include "book/text_find.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A memo of an open book as it is now: title and text (sharing the memo's strings).
+struct TMemoSnapshot {
+  QString Title;
+  QString Text;
+};
+
+// One book to search: its file, read off the GUI thread, or an open book's memos as they are,
+// never its file.
+struct TSearchSource {
+  QString Path;
+  QString Title;
+  // The folder holding the book, relative to the book tree ("" at its top).
+  QString Folder;
+  std::optional<std::vector<TMemoSnapshot>> Memos;
+};
+
+// A memo with matches.
+struct TMemoHit {
+  int MemoIndex = 0;
+  QString Title;
+  int MatchCount = 0;
+  // The first match in the memo's text.
+  TTextMatch First;
+  // One line of the text around the first match, and the match in it.
+  QString Snippet;
+  TTextMatch SnippetMatch;
+};
+
+// What one book gave: its memos with matches, or why it could not be searched.
+struct TBookHits {
+  // Index of the book in the sources the search was started with.
+  int Source = 0;
+  std::vector<TMemoHit> Memos;
+  int MatchCount = 0;
+  // Empty when the book was searched.
+  QString Error;
+};
+
+// Searches books off the GUI thread; the answers come as signals on the thread that owns it.
+class TBookSearch : public QObject {
+  Q_OBJECT
+ public:
+  explicit TBookSearch(QObject* parent = nullptr);
+  ~TBookSearch() override;
+
+  // Starts a search, cancelling the one running; books are announced in the sources' order.
+  void Start(const QString& query, TFindOptions options, std::vector<TSearchSource> sources);
+  void Cancel();
+  bool IsRunning() const;
+
+ signals:
+  // A book with matches or one that could not be searched.
+  void BookSearched(const TBookHits& hits);
+  void Progress(int searched, int total);
+  void Finished(bool cancelled);
+
+ private:
+  struct TRun;
+  std::shared_ptr<TRun> Running;
+};

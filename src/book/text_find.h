@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// How a text is compared with a query.
+struct TFindOptions {
+  bool CaseSensitive = false;
+};
+
+// A stretch of a memo's text, in UTF-16 units of the original (unfolded) text.
+struct TTextMatch {
+  int Start = 0;
+  int Length = 0;
+  friend bool operator==(const TTextMatch&, const TTextMatch&) = default;
+};
+
+// A text folded for searching, once: full and half width alike, letters in one case unless the
+// options keep it, line breaks as blanks; with the way back to the original text.
+class TFoldedText {
+ public:
+  TFoldedText() = default;
+  TFoldedText(const QString& text, TFindOptions options);
+
+  const QString& Folded() const { return FFolded; }
+  // The stretch of the original text that folded [start, start + length) came from; a stretch
+  // that begins or ends inside one folded character covers that whole character.
+  TTextMatch Original(int start, int length) const;
+
+ private:
+  QString FFolded;
+  // For each folded unit, where its character starts and ends in the original text.
+  std::vector<int> FStarts;
+  std::vector<int> FEnds;
+};
+
+// The query folded as the texts are; empty when it holds nothing but blanks.
+QString FoldQuery(const QString& query, TFindOptions options);
+// Every match of a folded query, left to right, none overlapping the one before.
+std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery);
