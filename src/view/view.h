@@ -2,6 +2,7 @@
 
 #include "app/color_set.h"
 #include "app/vopa_prm.h"
+#include "book/text_find.h"
 #include "view/memo_command.h"
 #include "view/view_codes.h"
 #include "view/view_host.h"
@@ -44,6 +45,9 @@ class TView {
   virtual void Deactivate();
   virtual void SetBook(TBook* book) = 0;
   virtual void MemoTypeChanged(TSMemo* memo, TMemoTypeNo memoType) = 0;
+  // Selects a stretch of the current memo's text (in the memo's units: a CR LF counts two) in its
+  // paper and brings it into sight.
+  virtual void SelectInCurrentMemo(TTextMatch match) { Q_UNUSED(match); }
 
   void Notify(TViewNotify kind) { MemoChanged(kind, -1, -1); }
   bool IsCurrent() const { return Host.GetCurrentView() == this; }
