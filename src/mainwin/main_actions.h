@@ -30,6 +30,10 @@ struct TMainActions {
   QAction* acInputDate;
   QAction* acInputTime;
   QAction* acEnAA;
+  QAction* acFind;
+  QAction* acFindNext;
+  QAction* acFindPrevious;
+  QAction* acFindInAllBooks;
   QAction* acSave;
   QAction* acPreviousBook;
   QAction* acNextBook;

@@ -53,6 +53,11 @@ void TForm1::BuildMenus() {
   editMenu->addSeparator();
   AddEntry(editMenu, Actions.acInputDate, QStringLiteral("日付を挿入(&W)"));
   AddEntry(editMenu, Actions.acInputTime, QStringLiteral("時刻を挿入(&V)"));
+  editMenu->addSeparator();
+  AddEntry(editMenu, Actions.acFind, QStringLiteral("検索(&F)..."));
+  AddEntry(editMenu, Actions.acFindNext, QStringLiteral("次を検索(&N)"));
+  AddEntry(editMenu, Actions.acFindPrevious, QStringLiteral("前を検索(&P)"));
+  AddEntry(editMenu, Actions.acFindInAllBooks, QStringLiteral("すべてのブックから検索(&A)..."));
 
   QMenu* viewMenu = bar.at(2)->menu();
   viewMenu->setObjectName(QStringLiteral("View1"));
