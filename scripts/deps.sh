@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests, the package checks and the screenshots need, when missing,
 # and any further packages named as arguments (a step that needs more, such as the fuzzing's clang).
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpugixml-dev
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpugixml-dev libicu-dev
           xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic qt6-translations-l10n openbox trayer
           dpkg-dev file desktop-file-utils appstream shared-mime-info lintian clang-format "$@")
 missing=()

@@ -1,25 +1,160 @@
 #include "book/text_find.h"
 
-// Stand-in until the folding lands: case only, one unit per unit.
-TFoldedText::TFoldedText(const QString& text, TFindOptions options)
-    : FFolded(options.CaseSensitive ? text : text.toCaseFolded()) {
-  FStarts.resize(size_t(FFolded.size()));
-  FEnds.resize(size_t(FFolded.size()));
-  for (int i = 0; i < FFolded.size(); ++i) {
-    FStarts[size_t(i)] = i;
-    FEnds[size_t(i)] = i + 1;
+#include <QtGlobal>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <algorithm>
+
+namespace {
+
+// NFKC makes full and half width one; its case-folding form also makes case one.
+const icu::Normalizer2& NormalizerFor(TFindOptions options) {
+  static const icu::Normalizer2* const folding = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status)) qFatal("ICU: no NFKC_Casefold data (%s)", u_errorName(status));
+    return normalizer;
+  }();
+  static const icu::Normalizer2* const keepingCase = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) qFatal("ICU: no NFKC data (%s)", u_errorName(status));
+    return normalizer;
+  }();
+  return options.CaseSensitive ? *keepingCase : *folding;
+}
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The ASCII units from begin that fold one to one: all but a last one that a following mark joins.
+int AsciiRunEnd(const QChar* text, int begin, int size, const icu::Normalizer2& normalizer) {
+  int end = begin;
+  while (end < size && text[end].unicode() < 0x80) ++end;
+  if (end == size || IsLineBreak(text[end - 1])) return end;
+  UChar32 next = 0;
+  int after = end;
+  U16_NEXT(reinterpret_cast<const char16_t*>(text), after, size, next);
+  return normalizer.hasBoundaryBefore(next) ? end : end - 1;
+}
+
+// Folds non-ASCII units [begin, end), which start and end at normalization boundaries: what is
+// normalized already goes as it is, the rest is cut where nothing joins across and each short
+// segment normalized alone (a whole text in one call would be slow and lose the way back).
+template <typename Same, typename Changed>
+void FoldOthers(const QChar* text, int begin, int end, const icu::Normalizer2& normalizer, const Same& same,
+                const Changed& changed) {
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  icu::UnicodeString folded;
+  for (int at = begin; at < end;) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString rest(false, icu::ConstChar16Ptr(units + at), end - at);
+    const int normalized = normalizer.spanQuickCheckYes(rest, status);
+    if (U_FAILURE(status)) qFatal("ICU: %s", u_errorName(status));
+    if (normalized > 0) same(at, at + normalized);
+    at += normalized;
+    if (at == end) break;
+    int segmentEnd = at;
+    UChar32 c = 0;
+    U16_NEXT(units, segmentEnd, end, c);
+    for (int next = segmentEnd; segmentEnd < end; segmentEnd = next) {
+      U16_NEXT(units, next, end, c);
+      if (normalizer.hasBoundaryBefore(c)) break;
+    }
+    const icu::UnicodeString segment(false, icu::ConstChar16Ptr(units + at), segmentEnd - at);
+    normalizer.normalize(segment, folded, status);
+    if (U_FAILURE(status)) qFatal("ICU: %s", u_errorName(status));
+    changed(at, segmentEnd, QStringView(folded.getBuffer(), folded.length()));
+    at = segmentEnd;
   }
 }
 
+}  // namespace
+
+TFoldedText::TFoldedText(const QString& text, TFindOptions options) {
+  const icu::Normalizer2& normalizer = NormalizerFor(options);
+  const QChar* units = text.constData();
+  const int size = int(text.size());
+  const auto foldOthers = [&](int begin, int end) {
+    FoldOthers(
+        units, begin, end, normalizer, [&](int b, int e) { AppendSame(units, b, e); },
+        [&](int b, int e, QStringView folded) { AppendChanged(units, b, e, folded); });
+  };
+  FFolded.reserve(size);
+  for (int at = 0; at < size;) {
+    if (IsLineBreak(units[at])) {
+      const int end = at + (units[at] == u'\r' && at + 1 < size && units[at + 1] == u'\n' ? 2 : 1);
+      AppendChanged(units, at, end, u" ");
+      at = end;
+      continue;
+    }
+    int end = units[at].unicode() < 0x80 ? AsciiRunEnd(units, at, size, normalizer) : at;
+    end = int(std::find_if(units + at, units + end, IsLineBreak) - units);
+    if (end > at) {
+      const qsizetype from = FFolded.size();
+      AppendSame(units, at, end);
+      if (!options.CaseSensitive)
+        for (QChar* c = FFolded.data() + from; c != FFolded.data() + FFolded.size(); ++c)
+          if (*c >= u'A' && *c <= u'Z') *c = QChar(c->unicode() + (u'a' - u'A'));
+    } else {
+      // Up to the next ASCII unit, before which nothing joins; a first ASCII letter comes along
+      // when a mark joins it.
+      end = at + 1;
+      while (end < size && units[end].unicode() >= 0x80) ++end;
+      foldOthers(at, end);
+    }
+    at = end;
+  }
+  FPieces.push_back({int(FFolded.size()), size, false});
+  FPieces.shrink_to_fit();
+}
+
+void TFoldedText::AppendSame(const QChar* text, int begin, int end) {
+  // A piece unit by unit runs on as long as nothing else comes between.
+  if (FPieces.empty() || FPieces.back().Block) FPieces.push_back({int(FFolded.size()), begin, false});
+  FFolded.append(text + begin, end - begin);
+}
+
+void TFoldedText::AppendChanged(const QChar* text, int begin, int end, QStringView folded) {
+  // One unit for one unit, or the very same units, still map unit by unit.
+  if (folded.size() == end - begin && (folded.size() == 1 || folded == QStringView(text + begin, end - begin))) {
+    if (FPieces.empty() || FPieces.back().Block) FPieces.push_back({int(FFolded.size()), begin, false});
+  } else {
+    FPieces.push_back({int(FFolded.size()), begin, true});
+  }
+  FFolded.append(folded);
+}
+
+size_t TFoldedText::PieceAt(int at) const {
+  const auto after = std::upper_bound(FPieces.begin(), FPieces.end(), at,
+                                      [](int folded, const TPiece& piece) { return folded < piece.Folded; });
+  return size_t(after - FPieces.begin()) - 1;
+}
+
+int TFoldedText::StartOf(int at) const {
+  const TPiece& piece = FPieces[PieceAt(at)];
+  return piece.Block ? piece.Original : piece.Original + (at - piece.Folded);
+}
+
+int TFoldedText::EndOf(int at) const {
+  const size_t index = PieceAt(at);
+  const TPiece& piece = FPieces[index];
+  return piece.Block ? FPieces[index + 1].Original : piece.Original + (at - piece.Folded) + 1;
+}
+
 TTextMatch TFoldedText::Original(int start, int length) const {
-  if (length <= 0) return {FStarts.empty() ? 0 : FStarts[size_t(start)], 0};
-  const int begin = FStarts[size_t(start)];
-  return {begin, FEnds[size_t(start + length - 1)] - begin};
+  if (FPieces.empty()) return {};
+  if (start >= FFolded.size()) return {FPieces.back().Original, 0};
+  const int begin = StartOf(start);
+  if (length <= 0) return {begin, 0};
+  return {begin, EndOf(start + length - 1) - begin};
 }
 
 QString FoldQuery(const QString& query, TFindOptions options) {
-  if (query.trimmed().isEmpty()) return {};
-  return options.CaseSensitive ? query : query.toCaseFolded();
+  QString folded = TFoldedText(query, options).Folded();
+  if (folded.trimmed().isEmpty()) return {};
+  return folded;
 }
 
 std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery) {

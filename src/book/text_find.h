@@ -29,10 +29,26 @@ class TFoldedText {
   TTextMatch Original(int start, int length) const;
 
  private:
+  // Where the way back changes: from Folded on, either unit by unit (Block false) or every unit
+  // to the whole stretch [Original, next piece's Original). Most text keeps one offset for long
+  // runs, so a few pieces serve a whole memo.
+  struct TPiece {
+    int Folded = 0;
+    int Original = 0;
+    bool Block = false;
+  };
+  // Appends original units [begin, end) as they are, unit by unit.
+  void AppendSame(const QChar* text, int begin, int end);
+  // Appends what original units [begin, end) fold to, as one block.
+  void AppendChanged(const QChar* text, int begin, int end, QStringView folded);
+  // The piece holding folded unit at.
+  size_t PieceAt(int at) const;
+  int StartOf(int at) const;
+  int EndOf(int at) const;
+
   QString FFolded;
-  // For each folded unit, where its character starts and ends in the original text.
-  std::vector<int> FStarts;
-  std::vector<int> FEnds;
+  // Sorted by Folded, closed by one piece at the ends of both texts.
+  std::vector<TPiece> FPieces;
 };
 
 // The query folded as the texts are; empty when it holds nothing but blanks.
