@@ -60,7 +60,7 @@ TFindInAllBooks::TFindInAllBooks(QSplitter& rightSplitter, QAction& action, TCur
   connect(&action, &QAction::triggered, this, run(&TFindInAllBooks::Open));
   connect(ResultsPanel, &TSearchResultsPanel::SearchRequested, this, run(&TFindInAllBooks::Start));
   connect(ResultsPanel, &TSearchResultsPanel::CancelRequested, this, run(&TFindInAllBooks::Cancel));
-  connect(ResultsPanel, &TSearchResultsPanel::Closed, this, run(&TFindInAllBooks::Cancel));
+  connect(ResultsPanel, &TSearchResultsPanel::Closed, this, run(&TFindInAllBooks::Close));
   connect(ResultsPanel, &TSearchResultsPanel::HitActivated, this,
           [this](const QModelIndex& index) { Window.Run([this, index] { ShowHit(index); }); });
   connect(&Search, &TBookSearch::BookSearched, this, &TFindInAllBooks::BookSearched);
@@ -105,6 +105,12 @@ void TFindInAllBooks::Start() {
 }
 
 void TFindInAllBooks::Cancel() { Search.Cancel(); }
+
+void TFindInAllBooks::Close() {
+  Search.Cancel();
+  // Typing goes on in the current memo, not in whatever control follows the panel.
+  if (TView* view = MemoCommands.CurrentView()) view->SetPaperFocus(true);
+}
 
 std::vector<TSearchSource> TFindInAllBooks::Sources() const {
   std::vector<TSearchSource> sources;

@@ -43,6 +43,7 @@ class TFindInAllBooks : public QObject {
   void Open();
   void Start();
   void Cancel();
+  void Close();
   void ShowHit(const QModelIndex& index);
   std::vector<TSearchSource> Sources() const;
   void BookSearched(const TBookHits& hits);

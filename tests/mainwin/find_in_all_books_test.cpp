@@ -215,9 +215,23 @@ TEST_F(FindInAllBooksTest, ArrowsMoveInTheResultsAndEscapeCloses) {
   EXPECT_FALSE(Panel()->isVisible());
 }
 
-TEST_F(FindInAllBooksTest, EscapeInTheQueryClosesThePanel) {
+TEST_F(FindInAllBooksTest, EscapeClosesThePanelAndTypingGoesOnInTheMemoShown) {
   Search("apple");
-  Child<QLineEdit>("SearchText")->setFocus();
+  ASSERT_TRUE(SearchEnds());
+  ResultsView()->setFocus();
+  ResultsView()->setCurrentIndex(MemoRow(QStringLiteral("Alpha"), 1));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(CurrentIndex(), 2);
+  Click(Child<QLineEdit>("SearchText"));
+  Press(Qt::Key_Escape);
+
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_EQ(FocusedEditor(), PileEditor(2));
+}
+
+TEST_F(FindInAllBooksTest, EscapeInTheQueryStopsTheSearch) {
+  Search("apple");
+  ASSERT_TRUE(Running());
   Press(Qt::Key_Escape);
 
   EXPECT_FALSE(Panel()->isVisible());
