@@ -13,8 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <utility>
 
 namespace {
 
@@ -75,9 +78,9 @@ TFindInAllBooks::TFindInAllBooks(QSplitter& rightSplitter, QAction& action, TCur
 TFindInAllBooks::~TFindInAllBooks() { Search.Cancel(); }
 
 void TFindInAllBooks::Open() {
-  const bool firstTime = ResultsPanel->isHidden();
   ResultsPanel->Open(SelectedText());
-  if (!firstTime) return;
+  if (std::exchange(Placed, true)) return;
+  // Later openings keep the height the user gave the results.
   const int height = RightSplitter.height();
   const int results = int(height * kFirstShare);
   RightSplitter.setSizes({height - results, results});
@@ -113,13 +116,25 @@ void TFindInAllBooks::Close() {
 }
 
 std::vector<TSearchSource> TFindInAllBooks::Sources() const {
+  // The open books by their paths and by the files they lead to: a link in the tree to an open
+  // book's file is that book.
+  QHash<QString, const TBook*> open;
+  for (const auto& book : Files.Files) {
+    open.insert(book->GetPath(), book.get());
+    open.insert(QFileInfo(book->GetPath()).canonicalFilePath(), book.get());
+  }
+  open.remove(QString());
+  const auto openBook = [&open](const QString& path) {
+    const TBook* book = open.value(path);
+    return book ? book : open.value(QFileInfo(path).canonicalFilePath());
+  };
   std::vector<TSearchSource> sources;
   const QString trashPath = Trash.GetPath();
   for (const TBookFile& file : BookFilesUnder(Tree.RootPath(), Tree.FileExtention())) {
     if (file.Path == trashPath) continue;
     TSearchSource source{file.Path, file.Title, file.Folder, std::nullopt};
     // An open book may hold changes its file does not have yet.
-    if (const TBook* open = Files.FindFile(file.Path)) source.Memos = SnapshotOf(*open);
+    if (const TBook* book = openBook(file.Path)) source.Memos = SnapshotOf(*book);
     sources.push_back(std::move(source));
   }
   sources.push_back({trashPath, QStringLiteral("ごみ箱"), QString(), SnapshotOf(Trash)});

@@ -59,6 +59,8 @@ class TFindInAllBooks : public QObject {
   TSearchResultsModel Model;
   TBookSearch Search;
   TSearchResultsPanel* ResultsPanel;
+  // Whether the panel got its first height.
+  bool Placed = false;
   int Searched = 0;
   int Total = 0;
 };

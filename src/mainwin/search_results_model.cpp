@@ -45,27 +45,27 @@ void TSearchResultsModel::Add(const TBookHits& hits) {
   if (hits.Source < 0 || hits.Source >= int(Books.size())) return;
   const int row = int(Rows.size());
   beginInsertRows(QModelIndex(), row, row);
-  Rows.push_back({hits.Source, hits});
+  Rows.push_back(hits);
   if (!hits.Memos.empty()) ++FoundBooks;
   MemoTotal += int(hits.Memos.size());
   endInsertRows();
 }
 
-const TSearchResultsModel::TRow* TSearchResultsModel::BookRowOf(const QModelIndex& index) const {
+const TBookHits* TSearchResultsModel::BookRowOf(const QModelIndex& index) const {
   if (!index.isValid()) return nullptr;
   const size_t row = index.internalId() == 0 ? size_t(index.row()) : size_t(index.internalId() - 1);
   return row < Rows.size() ? &Rows[row] : nullptr;
 }
 
 const TSearchedBook* TSearchResultsModel::BookAt(const QModelIndex& index) const {
-  const TRow* row = BookRowOf(index);
-  return row ? &Books[size_t(row->Book)] : nullptr;
+  const TBookHits* row = BookRowOf(index);
+  return row ? &Books[size_t(row->Source)] : nullptr;
 }
 
 const TMemoHit* TSearchResultsModel::HitAt(const QModelIndex& index) const {
-  const TRow* row = BookRowOf(index);
+  const TBookHits* row = BookRowOf(index);
   if (!row || index.internalId() == 0) return nullptr;
-  return &row->Hits.Memos.at(size_t(index.row()));
+  return &row->Memos.at(size_t(index.row()));
 }
 
 QModelIndex TSearchResultsModel::index(int row, int column, const QModelIndex& parent) const {
@@ -81,30 +81,29 @@ QModelIndex TSearchResultsModel::parent(const QModelIndex& child) const {
 int TSearchResultsModel::rowCount(const QModelIndex& parent) const {
   if (!parent.isValid()) return int(Rows.size());
   if (parent.internalId() != 0 || parent.column() != 0) return 0;
-  return int(Rows[size_t(parent.row())].Hits.Memos.size());
+  return int(Rows[size_t(parent.row())].Memos.size());
 }
 
 int TSearchResultsModel::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const {
-  const TRow* row = BookRowOf(index);
+  const TBookHits* row = BookRowOf(index);
   if (!row) return {};
   if (index.internalId() == 0) return BookData(*row, role);
-  return MemoData(row->Hits.Memos.at(size_t(index.row())), role);
+  return MemoData(row->Memos.at(size_t(index.row())), role);
 }
 
-QVariant TSearchResultsModel::BookData(const TRow& row, int role) const {
-  const TSearchedBook& book = Books[size_t(row.Book)];
+QVariant TSearchResultsModel::BookData(const TBookHits& row, int role) const {
+  const TSearchedBook& book = Books[size_t(row.Source)];
   switch (role) {
     case Qt::DisplayRole: {
       QString text = book.Title;
       if (!book.Folder.isEmpty()) text += QStringLiteral("  (%1)").arg(book.Folder);
-      if (!row.Hits.Error.isEmpty())
-        return text + QStringLiteral("  ") + Msg::BookNotSearched(row.Hits.Error.simplified());
-      return text + QStringLiteral("  ") + Msg::SearchMatchCount(row.Hits.MatchCount);
+      if (!row.Error.isEmpty()) return text + QStringLiteral("  ") + Msg::BookNotSearched(row.Error.simplified());
+      return text + QStringLiteral("  ") + Msg::SearchMatchCount(row.MatchCount);
     }
     case Qt::ToolTipRole:
-      return row.Hits.Error.isEmpty() ? book.Path : row.Hits.Error;
+      return row.Error.isEmpty() ? book.Path : row.Error;
     case Qt::FontRole: {
       QFont font;
       font.setBold(true);

@@ -42,17 +42,13 @@ class TSearchResultsModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
-  struct TRow {
-    int Book;
-    TBookHits Hits;
-  };
   // A memo row's internal id is its book row + 1; a book row's is 0.
-  const TRow* BookRowOf(const QModelIndex& index) const;
-  QVariant BookData(const TRow& row, int role) const;
+  const TBookHits* BookRowOf(const QModelIndex& index) const;
+  QVariant BookData(const TBookHits& row, int role) const;
   QVariant MemoData(const TMemoHit& hit, int role) const;
 
   std::vector<TSearchedBook> Books;
-  std::vector<TRow> Rows;
+  std::vector<TBookHits> Rows;
   int FoundBooks = 0;
   int MemoTotal = 0;
 };

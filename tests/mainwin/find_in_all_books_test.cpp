@@ -102,6 +102,17 @@ TEST_F(FindInAllBooksTest, ListsEveryMatchingMemoOfTheTreeInItsOrderThenTheTrash
   EXPECT_TRUE(ResultsView()->isExpanded(ResultsView()->model()->index(0, 0))) << "books come in open";
 }
 
+TEST_F(FindInAllBooksTest, ALinkToAnOpenBooksFileIsSearchedAsThatBook) {
+  ASSERT_TRUE(QFile::link(Root() + QStringLiteral("Books/Test.vopa"), Root() + QStringLiteral("Books/Link.vopa")));
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+
+  const QStringList listed = Listed();
+  const qsizetype link = listed.indexOf(QStringLiteral("/Link: Link  1 件"));
+  ASSERT_GE(link, 0) << listed.join(u'\n').toStdString();
+  EXPECT_EQ(listed[link + 1], QStringLiteral("  1 fresh apple: 1"));
+}
+
 TEST_F(FindInAllBooksTest, TheCaseOptionSearchesAgainExactly) {
   Search("apple");
   ASSERT_TRUE(SearchEnds());
