@@ -103,8 +103,10 @@ TSearchResultsPanel::TSearchResultsPanel(QAbstractItemModel& results, QWidget* p
   connect(CancelButton, &QPushButton::clicked, this, &TSearchResultsPanel::CancelRequested);
   connect(close, &QToolButton::clicked, this, &TSearchResultsPanel::Close);
   connect(Results, &QTreeView::activated, this, &TSearchResultsPanel::HitActivated);
-  for (QWidget* control : std::initializer_list<QWidget*>{SearchText, CaseSensitiveBox, CancelButton, close, Results})
-    control->installEventFilter(this);
+  // Tab goes along the bar, then into the results.
+  const std::initializer_list<QWidget*> controls{SearchText, CaseSensitiveBox, CancelButton, close, Results};
+  for (auto control = controls.begin(); control + 1 != controls.end(); ++control) setTabOrder(*control, *(control + 1));
+  for (QWidget* control : controls) control->installEventFilter(this);
   hide();
 }
 

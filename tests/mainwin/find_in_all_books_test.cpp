@@ -226,6 +226,18 @@ TEST_F(FindInAllBooksTest, ArrowsMoveInTheResultsAndEscapeCloses) {
   EXPECT_FALSE(Panel()->isVisible());
 }
 
+TEST_F(FindInAllBooksTest, TabGoesAlongTheBarIntoTheResults) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  QStringList visited;
+  for (int step = 0; step < 3; ++step) {
+    Press(Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+
+  EXPECT_EQ(visited, (QStringList{"SearchCaseSensitive", "SearchClose", "SearchResults"}));
+}
+
 TEST_F(FindInAllBooksTest, EscapeClosesThePanelAndTypingGoesOnInTheMemoShown) {
   Search("apple");
   ASSERT_TRUE(SearchEnds());
