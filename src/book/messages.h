@@ -197,4 +197,21 @@ inline QString CannotWriteTextFile(const QString& path, const QString& error) {
   return QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(path, error);
 }
 
+// Find in all books: the results panel.
+inline QString SearchRunning(int searched, int total) {
+  return QStringLiteral("検索中... %1 / %2 冊").arg(searched).arg(total);
+}
+inline QString SearchDone(int memos, int books) {
+  return QStringLiteral("%1 冊のブックの %2 件のメモが見つかりました。").arg(books).arg(memos);
+}
+inline QString SearchFoundNothing() { return QStringLiteral("見つかりません"); }
+inline QString SearchCancelled(int searched, int total) {
+  return QStringLiteral("中止しました (%1 / %2 冊を検索)。").arg(searched).arg(total);
+}
+inline QString BookNotSearched(const QString& reason) { return QStringLiteral("検索できませんでした: %1").arg(reason); }
+inline QString SearchMatchCount(int matches) { return QStringLiteral("%1 件").arg(matches); }
+inline QString FoundMemoGone() {
+  return QStringLiteral("このメモは検索の後で変わったため、開けませんでした。もう一度検索してください。");
+}
+
 }  // namespace Msg

@@ -10,6 +10,7 @@
 #include "mainwin/book_opener.h"
 #include "mainwin/books_pane.h"
 #include "mainwin/error_boundary.h"
+#include "mainwin/find_in_all_books.h"
 #include "mainwin/memo_list_box.h"
 #include "mainwin/settings_command.h"
 #include "mainwin/shutdown.h"
@@ -96,6 +97,7 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   FormCreate();
   BuildTextAndSettings();
   ConnectBookCommands();
+  BuildFindInAllBooks();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   MemoCommands->ConnectActions();
   ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });
@@ -177,16 +179,19 @@ void TForm1::BuildFrame() {
   ListSplitter->setStretchFactor(0, 1);
   listColumn->addWidget(ListSplitter, 1);
 
-  Panel2 = new QWidget(PaneSplitter);
+  // The right pane over the search results, which show only once asked for.
+  RightSplitter = NewSplitter(Qt::Vertical, QStringLiteral("RightSplitter"), 4, PaneSplitter);
+  Panel2 = new QWidget(RightSplitter);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setMinimumWidth(kMinPaneWidth);
+  RightSplitter->setStretchFactor(0, 1);
   auto* rightColumn = NewColumn(Panel2);
   Panel5 = NewTitleBar(QStringLiteral("Panel5"), QString(), Panel2);
   rightColumn->addWidget(Panel5);
   PaneSplitter->setStretchFactor(1, 1);
   frame->addWidget(PaneSplitter, 1);
   // Moved by their handles' mouse events, which are not the window's: through the boundary.
-  for (QSplitter* splitter : {PaneSplitter, ListSplitter})
+  for (QSplitter* splitter : {PaneSplitter, ListSplitter, RightSplitter})
     connect(splitter, &QSplitter::splitterMoved, this, [this] { RunCommand([this] { PanesResized(); }); });
 
   BottomBar = new QWidget(central);

@@ -34,6 +34,7 @@ class TTrashScreen;
 class TBookCommands;
 class TBookOpener;
 class TBooksPane;
+class TFindInAllBooks;
 class TVopaFileBox;
 class TSettingsCommand;
 class TTextTransfer;
@@ -161,6 +162,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void SwitchView(TView* view);
   // The controllers that need the books, the trash and the views, once start-up made them.
   void BuildTextAndSettings();
+  // Find in all books, once the books, the trash and the tree are there (window_find_in_all_books.cpp).
+  void BuildFindInAllBooks();
 
   TVopaPrm Prm;
   std::unique_ptr<TErrorBoundary> Errors;
@@ -184,11 +187,14 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TTrashScreen> TrashScreen;
   std::unique_ptr<TBooksPane> BooksPane;
   std::unique_ptr<TBookCommands> BookCommands;
+  std::unique_ptr<TFindInAllBooks> FindInAllBooks;
   // The books pane's tree.
   TVopaFileBox* FileBox = nullptr;
   QWidget* ListPane = nullptr;
   QSplitter* PaneSplitter = nullptr;
   QSplitter* ListSplitter = nullptr;
+  // The right pane (Panel2) over the search results.
+  QSplitter* RightSplitter = nullptr;
   QWidget* Panel1 = nullptr;
   QWidget* Panel2 = nullptr;
   QLabel* Panel5 = nullptr;

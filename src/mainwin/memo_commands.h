@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWheelEvent;
@@ -39,6 +40,8 @@ class TMemoCommands : public QObject {
 
   // Connects the actions the dispatcher carries out and routes the window's keys and wheel to it.
   void ConnectActions();
+  // Keys and wheel inside area stay its own: none of them reaches the memo commands.
+  void LeaveInputTo(QWidget* area);
   void DoMemoCommand(TMemoCommand code);
   void UpdateActions();
 
@@ -98,6 +101,7 @@ class TMemoCommands : public QObject {
   bool CurrentChanged = false;
   bool ActionsChanged = false;
   QList<QKeySequence> RoutedKeys;
+  QList<QPointer<QWidget>> OwnInputAreas;
   int WheelRest = 0;
   Qt::KeyboardModifiers InputModifiers;
   Qt::MouseButtons InputButtons;

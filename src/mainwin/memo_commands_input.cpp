@@ -8,8 +8,11 @@
 bool TMemoCommands::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != &Window) return false;
+  if (!event->isInputEvent()) return false;
+  for (const QPointer<QWidget>& area : OwnInputAreas)
+    if (area && (area == widget || area->isAncestorOf(widget))) return false;
   // "While Shift is held" is judged by the input that led to a command.
-  if (event->isInputEvent()) InputModifiers = static_cast<QInputEvent*>(event)->modifiers();
+  InputModifiers = static_cast<QInputEvent*>(event)->modifiers();
   if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress ||
       event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)
     InputButtons = static_cast<QSinglePointEvent*>(event)->buttons();
@@ -26,6 +29,8 @@ bool TMemoCommands::eventFilter(QObject* watched, QEvent* event) {
   }
   return false;
 }
+
+void TMemoCommands::LeaveInputTo(QWidget* area) { OwnInputAreas.append(area); }
 
 void TMemoCommands::WheelToCommand(QWheelEvent* event) {
   event->accept();

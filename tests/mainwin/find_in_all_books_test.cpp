@@ -1,0 +1,264 @@
+#include "book/book_file_reader.h"
+#include "book/messages.h"
+#include "mainwin/search_results_model.h"
+#include "mainwin/search_results_panel.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+// A tree of books, one of them (the start book) open and changed in memory, one that cannot be
+// read, and a memo in the trash.
+class FindInAllBooksTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    Open({"memory only", "fresh apple"});
+    // The start book, changed in memory only; its file keeps the old text.
+    WriteBook(QStringLiteral("Books/Test.vopa"), {"disk apple"});
+    WriteBook(QStringLiteral("Books/Alpha.vopa"),
+              {"alpha apple\r\nsecond line", "nothing here", "APPLE pie and apple"});
+    WriteBook(QStringLiteral("Books/Work/Plan.vopa"), {"plan", "an apple in the plan", "会議のメモです"});
+    QFile huge(Root() + QStringLiteral("Books/Huge.vopa"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kMaxTextFileSize + 1));
+    huge.close();
+    Trash().AddMemo(QStringLiteral("trashed apple"), 0);
+  }
+
+  TSearchResultsPanel* Panel() const { return Child<TSearchResultsPanel>("SearchResultsPanel"); }
+  QTreeView* ResultsView() const { return Child<QTreeView>("SearchResults"); }
+  const TSearchResultsModel& Results() const { return *static_cast<TSearchResultsModel*>(ResultsView()->model()); }
+  QString Status() const { return Child<QLabel>("SearchStatus")->text(); }
+  bool Running() const { return Child<QPushButton>("SearchCancel")->isEnabled(); }
+
+  // Ctrl+Shift+F from wherever the focus is, the query typed, then Return.
+  void Search(const char* query) {
+    Press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Panel()->isVisible());
+    Child<QLineEdit>("SearchText")->clear();
+    Type(query);
+    Press(Qt::Key_Return);
+  }
+  bool SearchEnds() const {
+    return QTest::qWaitFor([this] { return !Running(); }, 10000);
+  }
+
+  // Each book row as "folder/title: n" (or its error), each memo row under it as "  index title: n".
+  QStringList Listed() const {
+    QStringList rows;
+    const TSearchResultsModel& model = Results();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex book = model.index(row, 0);
+      const TSearchedBook* found = model.BookAt(book);
+      rows << QStringLiteral("%1/%2: %3").arg(found->Folder, found->Title, book.data().toString());
+      for (int memo = 0; memo < model.rowCount(book); ++memo) {
+        const TMemoHit* hit = model.HitAt(model.index(memo, 0, book));
+        rows << QStringLiteral("  %1 %2: %3").arg(hit->MemoIndex).arg(hit->Title).arg(hit->MatchCount);
+      }
+    }
+    return rows;
+  }
+
+  // The memo row of the book with that title at position memoRow.
+  QModelIndex MemoRow(const QString& bookTitle, int memoRow) const {
+    const TSearchResultsModel& model = Results();
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.BookAt(model.index(row, 0))->Title == bookTitle) return model.index(memoRow, 0, model.index(row, 0));
+    ADD_FAILURE() << "no book " << bookTitle.toStdString();
+    return {};
+  }
+
+  QString CurrentPath() const { return Book().GetPath().mid(Root().size()); }
+};
+
+TEST_F(FindInAllBooksTest, ListsEveryMatchingMemoOfTheTreeInItsOrderThenTheTrash) {
+  Search("apple");
+  EXPECT_TRUE(Running()) << "the search goes on after the key";
+  ASSERT_TRUE(SearchEnds());
+
+  const QStringList listed = Listed();
+  ASSERT_EQ(listed.size(), 10) << listed.join(u'\n').toStdString();
+  EXPECT_EQ(listed[0], QStringLiteral("/Alpha: Alpha  3 件"));
+  EXPECT_EQ(listed[1], QStringLiteral("  0 alpha apple: 1"));
+  EXPECT_EQ(listed[2], QStringLiteral("  2 APPLE pie and apple: 2"));
+  EXPECT_TRUE(listed[3].startsWith(QStringLiteral("/Huge: Huge  検索できませんでした: "))) << listed[3].toStdString();
+  EXPECT_TRUE(listed[3].contains(QStringLiteral("大きすぎます"))) << listed[3].toStdString();
+  // The open book as it is in memory, not as its file has it.
+  // The tree lists what its sort file does not name first: the start book wrote it alone.
+  EXPECT_EQ(listed[4], QStringLiteral("Work/Plan: Plan  (Work)  1 件"));
+  EXPECT_EQ(listed[5], QStringLiteral("  1 an apple in the plan: 1"));
+  // The open book as it is in memory, not as its file has it.
+  EXPECT_EQ(listed[6], QStringLiteral("/Test: Test  1 件"));
+  EXPECT_EQ(listed[7], QStringLiteral("  1 fresh apple: 1"));
+  EXPECT_EQ(listed[8], QStringLiteral("/ごみ箱: ごみ箱  1 件"));
+  EXPECT_EQ(listed[9], QStringLiteral("  0 trashed apple: 1"));
+  EXPECT_EQ(Status(), QStringLiteral("4 冊のブックの 5 件のメモが見つかりました。"));
+  EXPECT_TRUE(ResultsView()->uniformRowHeights());
+  EXPECT_TRUE(ResultsView()->isExpanded(ResultsView()->model()->index(0, 0))) << "books come in open";
+}
+
+TEST_F(FindInAllBooksTest, ALinkToAnOpenBooksFileIsSearchedAsThatBook) {
+  ASSERT_TRUE(QFile::link(Root() + QStringLiteral("Books/Test.vopa"), Root() + QStringLiteral("Books/Link.vopa")));
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+
+  const QStringList listed = Listed();
+  const qsizetype link = listed.indexOf(QStringLiteral("/Link: Link  1 件"));
+  ASSERT_GE(link, 0) << listed.join(u'\n').toStdString();
+  EXPECT_EQ(listed[link + 1], QStringLiteral("  1 fresh apple: 1"));
+}
+
+TEST_F(FindInAllBooksTest, TheCaseOptionSearchesAgainExactly) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  Click(Child<QCheckBox>("SearchCaseSensitive"));
+  ASSERT_TRUE(SearchEnds());
+
+  EXPECT_EQ(Listed().mid(0, 3),
+            (QStringList{"/Alpha: Alpha  2 件", "  0 alpha apple: 1", "  2 APPLE pie and apple: 1"}));
+}
+
+TEST_F(FindInAllBooksTest, ReturnOnAMemoRowShowsItsBookAndMemo) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  ResultsView()->setFocus();
+  ResultsView()->setCurrentIndex(MemoRow(QStringLiteral("Plan"), 0));
+  Press(Qt::Key_Return);
+
+  EXPECT_EQ(CurrentPath(), QStringLiteral("Books/Work/Plan.vopa"));
+  EXPECT_EQ(CurrentIndex(), 1);
+}
+
+TEST_F(FindInAllBooksTest, ADoubleClickOnAMemoRowShowsItsBookAndMemo) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  for (const auto& [book, row, path, index] :
+       {std::tuple{"Alpha", 1, "Books/Alpha.vopa", 2}, std::tuple{"ごみ箱", 0, "Extra/Trash.vopa", 0}}) {
+    const QRect rect = ResultsView()->visualRect(MemoRow(QString::fromUtf8(book), row));
+    // A double click begins with a click, as the system delivers it.
+    QTest::mouseClick(ResultsView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(ResultsView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QApplication::processEvents();
+
+    EXPECT_EQ(CurrentPath(), QString::fromUtf8(path));
+    EXPECT_EQ(CurrentIndex(), index) << path;
+  }
+}
+
+TEST_F(FindInAllBooksTest, AMemoGoneSinceTheSearchIsToldInThePanel) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  WriteBook(QStringLiteral("Books/Alpha.vopa"), {"alpha apple"});
+  ResultsView()->setFocus();
+  ResultsView()->setCurrentIndex(MemoRow(QStringLiteral("Alpha"), 1));
+  Press(Qt::Key_Return);
+
+  EXPECT_EQ(CurrentPath(), QStringLiteral("Books/Alpha.vopa")) << "the book opens all the same";
+  EXPECT_EQ(Status(), Msg::FoundMemoGone());
+  EXPECT_TRUE(Panel()->isVisible());
+}
+
+TEST_F(FindInAllBooksTest, CancellingStopsTheSearchWhereItIs) {
+  Search("apple");
+  ASSERT_TRUE(Running());
+  Click(Child<QPushButton>("SearchCancel"));
+  const int listed = Results().BookCount();
+  QTest::qWait(200);
+
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(Results().BookCount(), listed) << "nothing comes after the cancel";
+  EXPECT_TRUE(Status().startsWith(QStringLiteral("中止しました"))) << Status().toStdString();
+}
+
+TEST_F(FindInAllBooksTest, ASecondSearchReplacesTheOneRunning) {
+  Search("apple");
+  ASSERT_TRUE(Running());
+  Child<QLineEdit>("SearchText")->clear();
+  Type("plan");
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(SearchEnds());
+
+  // The unreadable book comes first, whatever the query.
+  EXPECT_EQ(Listed().mid(1),
+            (QStringList{"Work/Plan: Plan  (Work)  2 件", "  0 plan: 1", "  1 an apple in the plan: 1"}));
+}
+
+TEST_F(FindInAllBooksTest, TypingSearchesOnceItPauses) {
+  Press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("メモ"),
+                      Qt::NoModifier);
+  EXPECT_FALSE(Running()) << "not at every key";
+
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Results().BookCount() > 0; }));
+  ASSERT_TRUE(SearchEnds());
+  // The unreadable book comes first, whatever the query.
+  EXPECT_EQ(Listed().mid(1), (QStringList{"Work/Plan: Plan  (Work)  1 件", "  2 会議のメモです: 1"}));
+}
+
+TEST_F(FindInAllBooksTest, TheSelectedTextIsProposed) {
+  Enter(1, 0);
+  FocusedEditor()->moveCursor(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+  Press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+
+  EXPECT_EQ(Child<QLineEdit>("SearchText")->text(), QStringLiteral("fresh"));
+  EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>("SearchText"));
+}
+
+TEST_F(FindInAllBooksTest, ArrowsMoveInTheResultsAndEscapeCloses) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  const int memo = CurrentIndex();
+  ResultsView()->setFocus();
+  ResultsView()->setCurrentIndex(ResultsView()->model()->index(0, 0));
+  Press(Qt::Key_Down);
+
+  EXPECT_EQ(ResultsView()->currentIndex(), MemoRow(QStringLiteral("Alpha"), 0));
+  EXPECT_EQ(CurrentIndex(), memo) << "the memos stay where they are";
+  const QStringList texts = Texts(Book());
+  Wheel(-1, Qt::ControlModifier, ResultsView()->viewport());
+  EXPECT_EQ(Texts(Book()), texts) << "the wheel over the results moves no memo";
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Panel()->isVisible());
+}
+
+TEST_F(FindInAllBooksTest, TabGoesAlongTheBarIntoTheResults) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  QStringList visited;
+  for (int step = 0; step < 3; ++step) {
+    Press(Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+
+  EXPECT_EQ(visited, (QStringList{"SearchCaseSensitive", "SearchClose", "SearchResults"}));
+}
+
+TEST_F(FindInAllBooksTest, EscapeClosesThePanelAndTypingGoesOnInTheMemoShown) {
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  ResultsView()->setFocus();
+  ResultsView()->setCurrentIndex(MemoRow(QStringLiteral("Alpha"), 1));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(CurrentIndex(), 2);
+  Click(Child<QLineEdit>("SearchText"));
+  Press(Qt::Key_Escape);
+
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_EQ(FocusedEditor(), PileEditor(2));
+}
+
+TEST_F(FindInAllBooksTest, EscapeInTheQueryStopsTheSearch) {
+  Search("apple");
+  ASSERT_TRUE(Running());
+  Press(Qt::Key_Escape);
+
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_FALSE(Running()) << "a closed panel searches no more";
+}
+
+}  // namespace
