@@ -551,6 +551,38 @@ void TPileView::ScrollBy(int delta) {
   Box->viewport()->repaint();
 }
 
+void TPileView::SelectInCurrentMemo(TTextMatch match) {
+  TPaper* paper = CurrentPaper();
+  if (!paper) return;
+  if (!paper->Editable()) {
+    ScrollBy(ShowCurrentDelta());
+    return;
+  }
+  paper->Select(match);
+  CenterCaret();
+}
+
+void TPileView::CenterCaret() {
+  const TPaper* paper = CurrentPaper();
+  const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
+  if (!caret) return;
+  const int y = paper->Top - ScrollPos() + caret->top();
+  if (y >= 0 && y + caret->height() <= VisibleHeight() - kBottomGap) return;
+  Box->verticalScrollBar()->setValue(ScrollPos() + y - (VisibleHeight() - caret->height()) / 2);
+}
+
+std::optional<TTextMatch> TPileView::SelectionInCurrentMemo() const {
+  const TPaper* paper = CurrentPaper();
+  return paper ? paper->Selection() : std::nullopt;
+}
+
+void TPileView::SetHighlight(const TFindHighlight& highlight) {
+  TView::SetHighlight(highlight);
+  // Papers without an editor take the highlight when they get one.
+  for (auto& paper : Papers)
+    if (paper->Control) paper->ApplyHighlight();
+}
+
 void TPileView::PaperPressed(const TPaper& paper) {
   // The user works in the papers again: the memo made current next keeps the keyboard,
   // even when the memo list had taken the focus from them before.
