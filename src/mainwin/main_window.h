@@ -18,6 +18,8 @@ class QMenu;
 class QSplitter;
 class TAutosave;
 class TErrorBoundary;
+class TFindBar;
+class TFindInBook;
 class TQumColListBox;
 class TShutdown;
 class TStartup;
@@ -161,6 +163,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void SwitchView(TView* view);
   // The controllers that need the books, the trash and the views, once start-up made them.
   void BuildTextAndSettings();
+  // The find bar above the view and finding in the current book (window_find_in_book.cpp).
+  void BuildFindInBook();
 
   TVopaPrm Prm;
   std::unique_ptr<TErrorBoundary> Errors;
@@ -200,6 +204,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TWindowModes> WindowModes;
   std::unique_ptr<TTextTransfer> TextTransfer;
   std::unique_ptr<TSettingsCommand> SettingsCommand;
+  std::unique_ptr<TFindInBook> FindInBook;
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
   QPointer<QWidget> FocusBeforeMenu;
