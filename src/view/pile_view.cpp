@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -558,6 +559,14 @@ void TPileView::SelectInCurrentMemo(TTextMatch match) {
     ScrollBy(ShowCurrentDelta());
     return;
   }
+  // Papers keep their selections when left; only the match shows as one.
+  for (TPaper* other : Sighted)
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(other->Control.data());
+        editor && other != paper && editor->textCursor().hasSelection()) {
+      QTextCursor cursor = editor->textCursor();
+      cursor.clearSelection();
+      editor->setTextCursor(cursor);
+    }
   paper->Select(match);
   CenterCaret();
 }

@@ -222,6 +222,11 @@ TEST_F(FindInBookTest, ThePapersInSightMarkEveryMatchAndTheCurrentOneStandsOut) 
   EXPECT_EQ(Marks(PileEditor(1)), 2);
   const QList<QTextEdit::ExtraSelection> marks = PileEditor(0)->extraSelections();
   EXPECT_NE(marks.at(0).format.background(), marks.at(1).format.background());
+  // Only the match shows as a selection: the paper left lets go of its own.
+  Press(Qt::Key_F3);
+  Press(Qt::Key_F3);
+  ASSERT_EQ(CurrentIndex(), 1);
+  EXPECT_FALSE(PileEditor(0)->textCursor().hasSelection());
   // Papers that come into sight get their editors marked as well.
   SetScrollPos(Pile().ScrollBox()->verticalScrollBar()->maximum());
   QApplication::processEvents();
