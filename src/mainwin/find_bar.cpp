@@ -2,6 +2,7 @@
 
 #include "book/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,7 +74,7 @@ void TFindBar::Open(const QString& proposed) {
   Field->selectAll();
 }
 
-bool TFindBar::HasFocus() const { return isVisible() && isAncestorOf(focusWidget()); }
+bool TFindBar::HasFocus() const { return isVisible() && isAncestorOf(QApplication::focusWidget()); }
 
 void TFindBar::ShowCount(int number, int count) {
   MarkNothingFound(false);

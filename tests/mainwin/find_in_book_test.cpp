@@ -178,6 +178,20 @@ TEST_F(FindInBookTest, F3WithTheBarClosedRepeatsTheLastSearchFromThePaper) {
   EXPECT_EQ(Selected(), QStringLiteral("x"));
 }
 
+TEST_F(FindInBookTest, F3FromAPaperWhileTheBarIsOpenKeepsTheKeyboardInThePapers) {
+  Open(kBook);
+  Enter(0, 0);
+  OpenBarAndType(QStringLiteral("x"));
+  Enter(0, 0);
+  Press(Qt::Key_F3);
+  Press(Qt::Key_F3);
+  EXPECT_EQ(CurrentIndex(), 2);
+  EXPECT_EQ(FocusedEditor(), PileEditor(2));
+  // Escape in a paper is the paper's, not the bar's.
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(Bar()->isVisible());
+}
+
 TEST_F(FindInBookTest, F3BeforeAnySearchOpensTheBar) {
   Open(kBook, 0);
   Press(Qt::Key_F3);
