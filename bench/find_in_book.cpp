@@ -2,7 +2,7 @@
 // the next match (the action's trigger until the match is selected in its paper), median and
 // worst over many steps, in the pile and in the page view, for a query found in most memos and
 // for one found in a few far apart. first_ms: typing the query's last character, which folds the
-// whole book once and finds the first match.
+// whole book once and finds the first match; cache_MiB: what the memory grew by meanwhile.
 #include "book/current_book.h"
 #include "mainwin/main_window.h"
 #include "view/pile_view.h"
@@ -20,7 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +50,13 @@ struct TBenchWindow {
   bool Exposed = false;
 };
 
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
 double Ms(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
 
 void BM_FindNext(benchmark::State& state) {
@@ -59,11 +68,13 @@ void BM_FindNext(benchmark::State& state) {
   window.Action("acFind")->trigger();
   auto* field = window.Form->findChild<QLineEdit*>(QStringLiteral("FindText"));
   QElapsedTimer clock;
+  const double residentBefore = ResidentMiB();
   for (int i = 0; i < query.size(); ++i) {
     if (i == query.size() - 1) clock.start();
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, query.at(i), Qt::NoModifier);
   }
   state.counters["first_ms"] = Ms(clock.nsecsElapsed());
+  state.counters["cache_MiB"] = ResidentMiB() - residentBefore;
   QApplication::processEvents();
   QAction* next = window.Action("acFindNext");
   std::vector<double> steps;

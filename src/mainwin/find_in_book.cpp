@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <climits>
 
 TFindInBook::TFindInBook(TParts parts)
     : Current(parts.Current),
