@@ -12,6 +12,8 @@
 
 namespace {
 
+// Wide enough for a few words; it keeps its place when the count or the note changes.
+constexpr int kFieldWidth = 240;
 const QColor kNothingFoundBase(0xFF, 0xD8, 0xD8);
 const QColor kNothingFoundText(0xC0, 0x00, 0x00);
 
@@ -35,7 +37,8 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
   Field->setObjectName(QStringLiteral("FindText"));
   Field->setClearButtonEnabled(true);
   Field->installEventFilter(this);
-  row->addWidget(Field, 1);
+  Field->setFixedWidth(kFieldWidth);
+  row->addWidget(Field);
   auto* previous = NewButton(QStringLiteral("FindPrevious"), QStringLiteral("前を検索 (Shift+F3)"), this);
   previous->setArrowType(Qt::UpArrow);
   auto* next = NewButton(QStringLiteral("FindNext"), QStringLiteral("次を検索 (F3)"), this);
@@ -51,6 +54,7 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
   Notice = new QLabel(this);
   Notice->setObjectName(QStringLiteral("FindNotice"));
   row->addWidget(Notice);
+  row->addStretch(1);
   auto* close = NewButton(QStringLiteral("FindClose"), QStringLiteral("閉じる (Esc)"), this);
   close->setText(QStringLiteral("×"));
   row->addWidget(close);

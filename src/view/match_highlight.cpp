@@ -4,8 +4,9 @@
 
 namespace {
 
-const QColor kMatchColor(0xFF, 0xF0, 0x80);
-const QColor kCurrentMatchColor(0xFF, 0x96, 0x32);
+// Apart from white and from the yellow of the current paper.
+const QColor kMatchColor(0xFF, 0xC0, 0x70);
+const QColor kCurrentMatchColor(0xFF, 0x80, 0x00);
 
 }  // namespace
 

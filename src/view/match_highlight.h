@@ -24,7 +24,6 @@ class TMatchHighlighter : public QObject {
   explicit TMatchHighlighter(QPlainTextEdit& editor);
 
   void Set(const TFindHighlight& highlight);
-  int MatchCount() const { return int(Matches.size()); }
 
  private:
   void FindMatches();
