@@ -186,6 +186,12 @@ inline QString MemoNotMoved(const QString& reason) {
   return QStringLiteral("メモを移しませんでした。\n%1").arg(reason);
 }
 
+// The find bar of the current book.
+inline QString FindCount(int number, int count) { return QStringLiteral("%1 / %2 件").arg(number).arg(count); }
+inline QString FindNothing() { return QStringLiteral("見つかりません"); }
+inline QString FindWrappedToTop() { return QStringLiteral("末尾まで検索したので先頭から検索しました"); }
+inline QString FindWrappedToBottom() { return QStringLiteral("先頭まで検索したので末尾から検索しました"); }
+
 // Text in and out: the file dialogs and their failures.
 inline QString OpenDialogCaption() { return QStringLiteral("読み込み"); }
 inline QString SaveAsTextCaption() { return QStringLiteral("テキストファイルに書き出し"); }

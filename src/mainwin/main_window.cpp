@@ -11,6 +11,7 @@
 #include "mainwin/books_pane.h"
 #include "mainwin/error_boundary.h"
 #include "mainwin/find_in_all_books.h"
+#include "mainwin/find_in_book.h"
 #include "mainwin/memo_list_box.h"
 #include "mainwin/settings_command.h"
 #include "mainwin/shutdown.h"
@@ -101,6 +102,9 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   MemoCommands->ConnectActions();
   ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });
+  // After the memo commands: Escape in the bar is the window's action too, and its memo command
+  // must not undo the keyboard the closing bar gives to the paper.
+  BuildFindInBook();
 }
 
 // Nothing may leave a destructor; what goes wrong still reaches standard error.

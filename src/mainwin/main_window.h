@@ -18,6 +18,8 @@ class QMenu;
 class QSplitter;
 class TAutosave;
 class TErrorBoundary;
+class TFindBar;
+class TFindInBook;
 class TQumColListBox;
 class TShutdown;
 class TStartup;
@@ -164,6 +166,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void BuildTextAndSettings();
   // Find in all books, once the books, the trash and the tree are there (window_find_in_all_books.cpp).
   void BuildFindInAllBooks();
+  // The find bar above the view and finding in the current book (window_find_in_book.cpp).
+  void BuildFindInBook();
 
   TVopaPrm Prm;
   std::unique_ptr<TErrorBoundary> Errors;
@@ -206,6 +210,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TWindowModes> WindowModes;
   std::unique_ptr<TTextTransfer> TextTransfer;
   std::unique_ptr<TSettingsCommand> SettingsCommand;
+  std::unique_ptr<TFindInBook> FindInBook;
   int BooksHeight = 0;
   bool FirstLayoutDone = false;
   QPointer<QWidget> FocusBeforeMenu;

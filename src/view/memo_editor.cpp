@@ -9,3 +9,10 @@ void TMemoEditor::insertFromMimeData(const QMimeData* source) {
   insertPlainText(source->text());
   ensureCursorVisible();
 }
+
+void TMemoEditor::SetHighlight(const TFindHighlight& highlight) {
+  // Most editors never show a search: they go without a highlighter.
+  if (!Highlighter && highlight.FoldedQuery.isEmpty()) return;
+  if (!Highlighter) Highlighter = new TMatchHighlighter(*this);
+  Highlighter->Set(highlight);
+}

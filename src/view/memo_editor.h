@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/match_highlight.h"
+
 #include <QPlainTextEdit>
 
 // The editor of a memo text. It takes plain text only from the clipboard and from
@@ -10,7 +12,13 @@ class TMemoEditor : public QPlainTextEdit {
  public:
   explicit TMemoEditor(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
 
+  // Marks the matches of a search in the text, and keeps them marked through edits.
+  void SetHighlight(const TFindHighlight& highlight);
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  TMatchHighlighter* Highlighter = nullptr;
 };

@@ -134,6 +134,19 @@ void TSimplePagePaper::NewMemoFromTyping() {
   DoCommand(pcFocus);
 }
 
+void TSimplePagePaper::Select(TTextMatch stretch) {
+  if (!Memo) return;
+  SelectMemoStretch(*Editor(), Memo->Text(), stretch);
+  Editor()->ensureCursorVisible();
+}
+
+std::optional<TTextMatch> TSimplePagePaper::Selection() const {
+  if (!Memo) return std::nullopt;
+  return MemoSelection(*Editor(), Memo->Text());
+}
+
+void TSimplePagePaper::ApplyHighlight() { static_cast<TMemoEditor*>(Editor())->SetHighlight(View.Highlight); }
+
 void TSimplePagePaper::HandleCommand(TMemoCommand& code) {
   switch (code) {
     case mcUp:

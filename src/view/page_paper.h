@@ -29,6 +29,9 @@ class TSimplePagePaper : public TPaper {
 
   QPlainTextEdit* Editor() const;
   void ApplyFont() override;
+  void Select(TTextMatch stretch) override;
+  std::optional<TTextMatch> Selection() const override;
+  void ApplyHighlight() override;
 
  private:
   void SetChangeHandler(void (TSimplePagePaper::*handler)());

@@ -67,6 +67,19 @@ void TPageView::MemoTypeChanged(TSMemo* memo, TMemoTypeNo) {
   if (ShownPaper && memo == ShownPaper->Memo) ShowMemo(memo);
 }
 
+void TPageView::SelectInCurrentMemo(TTextMatch match) {
+  if (ShownPaper) ShownPaper->Select(match);
+}
+
+std::optional<TTextMatch> TPageView::SelectionInCurrentMemo() const {
+  return ShownPaper ? ShownPaper->Selection() : std::nullopt;
+}
+
+void TPageView::SetHighlight(const TFindHighlight& highlight) {
+  TView::SetHighlight(highlight);
+  TextPaper->ApplyHighlight();
+}
+
 void TPageView::ShowMemo(TSMemo* memo) {
   const bool art = memo && MemoTypeOf(memo->GetOption(kOptType)) == kAAMemo;
   TPaper* paper = art ? static_cast<TPaper*>(AAPaper.get()) : TextPaper.get();

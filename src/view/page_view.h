@@ -28,6 +28,9 @@ class TPageView : public TView {
   void Deactivate() override;
   void SetBook(TBook* book) override;
   void MemoTypeChanged(TSMemo* memo, TMemoTypeNo memoType) override;
+  void SelectInCurrentMemo(TTextMatch match) override;
+  std::optional<TTextMatch> SelectionInCurrentMemo() const override;
+  void SetHighlight(const TFindHighlight& highlight) override;
 
   void ShowMemo(TSMemo* memo);
 

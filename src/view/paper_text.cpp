@@ -22,3 +22,45 @@ void PutCaretAtTextEnd(QPlainTextEdit& editor) {
     cursor.movePosition(QTextCursor::PreviousCharacter);
   editor.setTextCursor(cursor);
 }
+
+namespace {
+
+bool IsCrLf(const QString& text, qsizetype at) {
+  return at + 1 < text.size() && text.at(at) == QLatin1Char('\r') && text.at(at + 1) == QLatin1Char('\n');
+}
+
+}  // namespace
+
+int ToEditorPosition(const QString& memoText, int memoPosition) {
+  int pairs = 0;
+  for (qsizetype at = 0; at + 1 < memoPosition; ++at)
+    if (IsCrLf(memoText, at)) {
+      ++pairs;
+      ++at;
+    }
+  return memoPosition - pairs;
+}
+
+int ToMemoPosition(const QString& memoText, int editorPosition) {
+  qsizetype at = 0;
+  for (int unit = 0; unit < editorPosition; ++unit) {
+    if (at >= memoText.size()) return int(memoText.size());
+    at += IsCrLf(memoText, at) ? 2 : 1;
+  }
+  return int(at);
+}
+
+void SelectMemoStretch(QPlainTextEdit& editor, const QString& memoText, TTextMatch stretch) {
+  const int last = editor.document()->characterCount() - 1;
+  QTextCursor cursor = editor.textCursor();
+  cursor.setPosition(qBound(0, ToEditorPosition(memoText, stretch.Start), last));
+  cursor.setPosition(qBound(0, ToEditorPosition(memoText, stretch.Start + stretch.Length), last),
+                     QTextCursor::KeepAnchor);
+  editor.setTextCursor(cursor);
+}
+
+TTextMatch MemoSelection(const QPlainTextEdit& editor, const QString& memoText) {
+  const QTextCursor cursor = editor.textCursor();
+  const int start = ToMemoPosition(memoText, cursor.selectionStart());
+  return {start, ToMemoPosition(memoText, cursor.selectionEnd()) - start};
+}

@@ -122,6 +122,7 @@ TMemoForPileView* TSimplePilePaper::MakeEditor() {
   Control = editor;
   ApplyColors();
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [this] { WriteBack(); });
+  editor->SetHighlight(View.Highlight);
   // A hidden editor lays its text out unwrapped and then again when it first shows: the text
   // goes in once the editor shows at the pile's width, so a long memo is laid out once.
   TextPending = true;
@@ -324,6 +325,17 @@ std::optional<QRect> TSimplePilePaper::CaretLine() const {
 void TSimplePilePaper::AppendMemoText(const QString& memoText) {
   const QString head = TrimMemoText(EditorText()) + QLatin1Char('\n');
   ReplaceText(head + ToEditorText(memoText) + QLatin1Char('\n'), int(head.size()));
+}
+
+void TSimplePilePaper::Select(TTextMatch stretch) { SelectMemoStretch(*EnsureEditor(), Memo->Text(), stretch); }
+
+std::optional<TTextMatch> TSimplePilePaper::Selection() const {
+  if (!Editor() || TextPending) return std::nullopt;
+  return MemoSelection(*Editor(), Memo->Text());
+}
+
+void TSimplePilePaper::ApplyHighlight() {
+  if (TMemoForPileView* editor = Editor()) editor->SetHighlight(View.Highlight);
 }
 
 bool TSimplePilePaper::MoveCaretVertically(QTextCursor::MoveOperation operation) {

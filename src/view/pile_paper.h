@@ -63,6 +63,9 @@ class TSimplePilePaper : public TPaper {
   void SetCaretToEnd() override;
   std::optional<QRect> CaretLine() const override;
   void AppendMemoText(const QString& memoText) override;
+  void Select(TTextMatch stretch) override;
+  std::optional<TTextMatch> Selection() const override;
+  void ApplyHighlight() override;
 
   // Measures the paper exactly and restacks the pile when its height changed.
   void FitHeight();

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -549,6 +550,46 @@ void TPileView::ScrollBy(int delta) {
   }
   bar->setValue(p + delta);
   Box->viewport()->repaint();
+}
+
+void TPileView::SelectInCurrentMemo(TTextMatch match) {
+  TPaper* paper = CurrentPaper();
+  if (!paper) return;
+  if (!paper->Editable()) {
+    ScrollBy(ShowCurrentDelta());
+    return;
+  }
+  // Papers keep their selections when left; only the match shows as one.
+  for (TPaper* other : Sighted)
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(other->Control.data());
+        editor && other != paper && editor->textCursor().hasSelection()) {
+      QTextCursor cursor = editor->textCursor();
+      cursor.clearSelection();
+      editor->setTextCursor(cursor);
+    }
+  paper->Select(match);
+  CenterCaret();
+}
+
+void TPileView::CenterCaret() {
+  const TPaper* paper = CurrentPaper();
+  const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
+  if (!caret) return;
+  const int y = paper->Top - ScrollPos() + caret->top();
+  if (y >= 0 && y + caret->height() <= VisibleHeight() - kBottomGap) return;
+  Box->verticalScrollBar()->setValue(ScrollPos() + y - (VisibleHeight() - caret->height()) / 2);
+}
+
+std::optional<TTextMatch> TPileView::SelectionInCurrentMemo() const {
+  const TPaper* paper = CurrentPaper();
+  return paper ? paper->Selection() : std::nullopt;
+}
+
+void TPileView::SetHighlight(const TFindHighlight& highlight) {
+  TView::SetHighlight(highlight);
+  // Papers without an editor take the highlight when they get one.
+  for (auto& paper : Papers)
+    if (paper->Control) paper->ApplyHighlight();
 }
 
 void TPileView::PaperPressed(const TPaper& paper) {

@@ -59,6 +59,9 @@ class TPileView : public TView {
   void Deactivate() override;
   void SetBook(TBook* book) override;
   void MemoTypeChanged(TSMemo* memo, TMemoTypeNo memoType) override;
+  void SelectInCurrentMemo(TTextMatch match) override;
+  std::optional<TTextMatch> SelectionInCurrentMemo() const override;
+  void SetHighlight(const TFindHighlight& highlight) override;
   virtual std::unique_ptr<TPaper> CreatePaper(int index, TMemoTypeNo memoType);
 
   void PlacePaperAt(int index);
@@ -131,6 +134,8 @@ class TPileView : public TView {
   int VisibleHeight() const;
   void JoinToPrevious(int index, TMemoCommand& code);
   void MoveToMemo(int index, bool caretAtEnd);
+  // Scrolls at once (no smooth steps), the current paper's caret line to the middle when out of sight.
+  void CenterCaret();
 
   // Made in the parent widget given at construction and deleted by this view with its papers;
   // the QPointer notices a parent that is destroyed first.

@@ -3,6 +3,7 @@
 #include "app/color_set.h"
 #include "app/vopa_prm.h"
 #include "book/text_find.h"
+#include "view/match_highlight.h"
 #include "view/memo_command.h"
 #include "view/view_codes.h"
 #include "view/view_host.h"
@@ -48,6 +49,10 @@ class TView {
   // Selects a stretch of the current memo's text (in the memo's units: a CR LF counts two) in its
   // paper and brings it into sight.
   virtual void SelectInCurrentMemo(TTextMatch match) { Q_UNUSED(match); }
+  // The current memo's selection (or caret) in the memo's units; none without an editor showing it.
+  virtual std::optional<TTextMatch> SelectionInCurrentMemo() const { return std::nullopt; }
+  // Marks the matches of a search in the papers that show text; an empty query removes the marks.
+  virtual void SetHighlight(const TFindHighlight& highlight) { Highlight = highlight; }
 
   void Notify(TViewNotify kind) { MemoChanged(kind, -1, -1); }
   bool IsCurrent() const { return Host.GetCurrentView() == this; }
@@ -60,6 +65,8 @@ class TView {
   TColorSet Colors{0, clWindow, clNone};
   int FontSize = 10;
   QString FontName = kDefaultFontName;
+  // What papers mark in their text while a search is shown.
+  TFindHighlight Highlight;
 };
 
 // How far a paper's control and its memo agree.
@@ -120,6 +127,11 @@ class TPaper {
   virtual std::optional<QRect> CaretLine() const { return std::nullopt; }
   // Joins a memo's text to the end of this paper's as one edit, the caret at the join.
   virtual void AppendMemoText(const QString& memoText) { Q_UNUSED(memoText); }
+  // Selects a stretch of the memo's text (memo units), and tells where the selection is.
+  virtual void Select(TTextMatch stretch) { Q_UNUSED(stretch); }
+  virtual std::optional<TTextMatch> Selection() const { return std::nullopt; }
+  // Marks the view's highlight in the paper's editor, if it has one.
+  virtual void ApplyHighlight() {}
 
   // Owned by the paper; deleted (later, it may be inside its own event) with it.
   QPointer<QWidget> Control;

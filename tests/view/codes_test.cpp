@@ -27,3 +27,18 @@ TEST(PaperTextTest, LineBreaksBetweenMemoAndEditor) {
   const QString nbsp = QString("x") + QChar(0xA0) + "y";
   EXPECT_EQ(ToMemoText(nbsp), nbsp);
 }
+
+TEST(PaperTextTest, PositionsBetweenMemoAndEditor) {
+  // A CR LF is one unit in the editor; a lone CR or LF stays one unit in both.
+  const QString memo = QStringLiteral("ab\r\ncd\re\r\n\r\nf");
+  const struct {
+    int Memo;
+    int Editor;
+  } table[] = {{0, 0}, {2, 2}, {4, 3}, {6, 5}, {7, 6}, {8, 7}, {10, 8}, {12, 9}};
+  for (const auto& row : table) {
+    EXPECT_EQ(ToEditorPosition(memo, row.Memo), row.Editor) << row.Memo;
+    EXPECT_EQ(ToMemoPosition(memo, row.Editor), row.Memo) << row.Editor;
+  }
+  // Past the memo's end (the editor's closing line break) stays at its end.
+  EXPECT_EQ(ToMemoPosition(memo, 20), memo.size());
+}
