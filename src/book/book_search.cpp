@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QStringMatcher>
 #include <QThread>
 #include <QThreadPool>
 
@@ -37,26 +36,26 @@ constexpr qint64 kAnnounceSliceMs = 4;
 
 // Adds the memo to hits when the query is in it: every match counted, the first one placed.
 void AddMemo(TBookHits& hits, int index, const QString& title, const QString& text, const TFoldedText& folded,
-             const QStringMatcher& query) {
+             const QString& query) {
   const QString& haystack = folded.Folded();
-  qsizetype at = query.indexIn(haystack);
+  qsizetype at = FindFolded(haystack, query);
   if (at < 0) return;
-  const int length = int(query.pattern().size());
+  const int length = int(query.size());
   TMemoHit hit;
   hit.MemoIndex = index;
   hit.Title = title;
   hit.First = folded.Original(int(at), length);
-  for (; at >= 0; at = query.indexIn(haystack, at + length)) ++hit.MatchCount;
+  for (; at >= 0; at = FindFolded(haystack, query, at + length)) ++hit.MatchCount;
   hit.Snippet = SnippetAround(text, hit.First, hit.SnippetMatch);
   hits.MatchCount += hit.MatchCount;
   hits.Memos.push_back(std::move(hit));
 }
 
 // An open book is searched as it is in memory; any other is read (or taken from the cache).
-TBookHits SearchBook(const TSearchSource& source, TFindOptions options, const QStringMatcher& query,
-                     TFoldedBookCache& cache, const std::atomic<bool>& cancelled) {
+TBookHits SearchBook(const TSearchSource& source, TFindOptions options, const QString& query, TFoldedBookCache& cache,
+                     const std::atomic<bool>& cancelled) {
   TBookHits hits;
-  if (query.pattern().isEmpty()) return hits;
+  if (query.isEmpty()) return hits;
   try {
     if (source.Memos) {
       for (size_t i = 0; i < source.Memos->size() && !cancelled; ++i) {
@@ -117,10 +116,9 @@ void TBookSearch::Cancel() {
 bool TBookSearch::IsRunning() const { return bool(Running); }
 
 void TBookSearch::Work(const std::shared_ptr<TRun>& run) {
-  const QStringMatcher query(run->Query, Qt::CaseSensitive);
   // Books are taken in the sources' order, so they finish about in the order they are announced.
   for (size_t index = run->Next++; index < run->Sources.size() && !run->Cancelled; index = run->Next++) {
-    TBookHits hits = SearchBook(run->Sources[index], run->Options, query, *FCache, run->Cancelled);
+    TBookHits hits = SearchBook(run->Sources[index], run->Options, run->Query, *FCache, run->Cancelled);
     hits.Source = int(index);
     {
       const QMutexLocker lock(&run->Lock);
