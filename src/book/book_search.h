@@ -47,7 +47,11 @@ struct TBookHits {
   QString Error;
 };
 
-// Searches books off the GUI thread; the answers come as signals on the thread that owns it.
+class QThreadPool;
+class TFoldedBookCache;
+
+// Searches books off the GUI thread; the answers come as signals on the thread that owns it. Books
+// read from disk are kept folded, so searching them again reads nothing unless their files changed.
 class TBookSearch : public QObject {
   Q_OBJECT
  public:
@@ -67,5 +71,16 @@ class TBookSearch : public QObject {
 
  private:
   struct TRun;
+  // Searches books on a worker until none is left or the run is cancelled.
+  void Work(const std::shared_ptr<TRun>& run);
+  // Asks the owner's thread to announce what the workers have done, unless that is asked already.
+  void Wake(const std::shared_ptr<TRun>& run);
+  // Announces finished books in the sources' order, a few milliseconds' worth at a time.
+  void Announce(int generation);
+
   std::shared_ptr<TRun> Running;
+  // Each start and cancel makes the answers of the runs before stale.
+  int FGeneration = 0;
+  std::shared_ptr<TFoldedBookCache> FCache;
+  std::unique_ptr<QThreadPool> FPool;
 };

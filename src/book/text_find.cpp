@@ -28,11 +28,12 @@ const icu::Normalizer2& NormalizerFor(TFindOptions options) {
 
 bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
-// The ASCII units from begin that fold one to one: all but a last one that a following mark joins.
+// The ASCII units from begin up to a line break that fold one to one: all but a last one that a
+// following mark joins.
 int AsciiRunEnd(const QChar* text, int begin, int size, const icu::Normalizer2& normalizer) {
   int end = begin;
-  while (end < size && text[end].unicode() < 0x80) ++end;
-  if (end == size || IsLineBreak(text[end - 1])) return end;
+  while (end < size && text[end].unicode() < 0x80 && !IsLineBreak(text[end])) ++end;
+  if (end == size || text[end].unicode() < 0x80) return end;
   UChar32 next = 0;
   int after = end;
   U16_NEXT(reinterpret_cast<const char16_t*>(text), after, size, next);
@@ -76,55 +77,60 @@ TFoldedText::TFoldedText(const QString& text, TFindOptions options) {
   const icu::Normalizer2& normalizer = NormalizerFor(options);
   const QChar* units = text.constData();
   const int size = int(text.size());
-  const auto foldOthers = [&](int begin, int end) {
-    FoldOthers(
-        units, begin, end, normalizer, [&](int b, int e) { AppendSame(units, b, e); },
-        [&](int b, int e, QStringView folded) { AppendChanged(units, b, e, folded); });
+  // Written in place, grown should folding make the text longer, cut to size at the end.
+  FFolded.resize(size);
+  int used = 0;
+  const auto room = [&](int count) {
+    if (used + count > FFolded.size()) FFolded.resize(std::max<qsizetype>(FFolded.size() * 2, used + count));
+    return FFolded.data() + used;
   };
-  FFolded.reserve(size);
+  const auto same = [&](int begin, int end) {
+    MapSame(used, begin);
+    std::copy(units + begin, units + end, room(end - begin));
+    used += end - begin;
+  };
+  const auto changed = [&](int begin, int end, QStringView folded) {
+    // One unit for one unit, or the very same units, still map unit by unit.
+    if (folded.size() == end - begin && (folded.size() == 1 || folded == QStringView(units + begin, end - begin)))
+      MapSame(used, begin);
+    else
+      MapBlock(used, begin);
+    std::copy(folded.begin(), folded.end(), room(int(folded.size())));
+    used += int(folded.size());
+  };
+  const char16_t caseFold = options.CaseSensitive ? 0 : u'a' - u'A';
   for (int at = 0; at < size;) {
-    if (IsLineBreak(units[at])) {
-      const int end = at + (units[at] == u'\r' && at + 1 < size && units[at + 1] == u'\n' ? 2 : 1);
-      AppendChanged(units, at, end, u" ");
-      at = end;
-      continue;
-    }
-    int end = units[at].unicode() < 0x80 ? AsciiRunEnd(units, at, size, normalizer) : at;
-    end = int(std::find_if(units + at, units + end, IsLineBreak) - units);
-    if (end > at) {
-      const qsizetype from = FFolded.size();
-      AppendSame(units, at, end);
-      if (!options.CaseSensitive)
-        for (QChar* c = FFolded.data() + from; c != FFolded.data() + FFolded.size(); ++c)
-          if (*c >= u'A' && *c <= u'Z') *c = QChar(c->unicode() + (u'a' - u'A'));
+    const char16_t unit = units[at].unicode();
+    int end = at + 1;
+    if (unit == u'\r' || unit == u'\n') {
+      if (unit == u'\r' && end < size && units[end] == u'\n') ++end;
+      changed(at, end, u" ");
+    } else if (unit < 0x80 && (end = AsciiRunEnd(units, at, size, normalizer)) > at) {
+      MapSame(used, at);
+      QChar* out = room(end - at);
+      for (const QChar* c = units + at; c != units + end; ++c)
+        *out++ = QChar(char16_t(c->unicode() + (unsigned(c->unicode() - u'A') < 26u ? caseFold : 0)));
+      used += end - at;
     } else {
       // Up to the next ASCII unit, before which nothing joins; a first ASCII letter comes along
       // when a mark joins it.
       end = at + 1;
       while (end < size && units[end].unicode() >= 0x80) ++end;
-      foldOthers(at, end);
+      FoldOthers(units, at, end, normalizer, same, changed);
     }
     at = end;
   }
-  FPieces.push_back({int(FFolded.size()), size, false});
+  FFolded.truncate(used);
+  FPieces.push_back({used, size, false});
   FPieces.shrink_to_fit();
 }
 
-void TFoldedText::AppendSame(const QChar* text, int begin, int end) {
+void TFoldedText::MapSame(int folded, int original) {
   // A piece unit by unit runs on as long as nothing else comes between.
-  if (FPieces.empty() || FPieces.back().Block) FPieces.push_back({int(FFolded.size()), begin, false});
-  FFolded.append(text + begin, end - begin);
+  if (FPieces.empty() || FPieces.back().Block) FPieces.push_back({folded, original, false});
 }
 
-void TFoldedText::AppendChanged(const QChar* text, int begin, int end, QStringView folded) {
-  // One unit for one unit, or the very same units, still map unit by unit.
-  if (folded.size() == end - begin && (folded.size() == 1 || folded == QStringView(text + begin, end - begin))) {
-    if (FPieces.empty() || FPieces.back().Block) FPieces.push_back({int(FFolded.size()), begin, false});
-  } else {
-    FPieces.push_back({int(FFolded.size()), begin, true});
-  }
-  FFolded.append(folded);
-}
+void TFoldedText::MapBlock(int folded, int original) { FPieces.push_back({folded, original, true}); }
 
 size_t TFoldedText::PieceAt(int at) const {
   const auto after = std::upper_bound(FPieces.begin(), FPieces.end(), at,
@@ -157,11 +163,22 @@ QString FoldQuery(const QString& query, TFindOptions options) {
   return folded;
 }
 
+qsizetype FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from) {
+  if (foldedQuery.isEmpty()) return -1;
+  // Qt's vectorised scan for the first unit, then a comparison, beats a skip table for the
+  // short words people look for.
+  const QChar first = foldedQuery.front();
+  const QStringView rest = foldedQuery.sliced(1);
+  const qsizetype last = folded.size() - foldedQuery.size();
+  for (from = folded.indexOf(first, from); from >= 0 && from <= last; from = folded.indexOf(first, from + 1))
+    if (folded.sliced(from + 1, rest.size()) == rest) return from;
+  return -1;
+}
+
 std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery) {
   std::vector<TTextMatch> matches;
-  if (foldedQuery.isEmpty()) return matches;
-  for (qsizetype at = text.Folded().indexOf(foldedQuery); at >= 0;
-       at = text.Folded().indexOf(foldedQuery, at + foldedQuery.size()))
+  for (qsizetype at = FindFolded(text.Folded(), foldedQuery); at >= 0;
+       at = FindFolded(text.Folded(), foldedQuery, at + foldedQuery.size()))
     matches.push_back(text.Original(int(at), int(foldedQuery.size())));
   return matches;
 }

@@ -34,13 +34,13 @@ class TFoldedText {
   // runs, so a few pieces serve a whole memo.
   struct TPiece {
     int Folded = 0;
-    int Original = 0;
-    bool Block = false;
+    int Original : 31 = 0;
+    bool Block : 1 = false;
   };
-  // Appends original units [begin, end) as they are, unit by unit.
-  void AppendSame(const QChar* text, int begin, int end);
-  // Appends what original units [begin, end) fold to, as one block.
-  void AppendChanged(const QChar* text, int begin, int end, QStringView folded);
+  // Folded units from folded on come from the original ones from original on, unit by unit.
+  void MapSame(int folded, int original);
+  // Folded units from folded on all come from the original ones from original to the next piece.
+  void MapBlock(int folded, int original);
   // The piece holding folded unit at.
   size_t PieceAt(int at) const;
   int StartOf(int at) const;
@@ -53,5 +53,7 @@ class TFoldedText {
 
 // The query folded as the texts are; empty when it holds nothing but blanks.
 QString FoldQuery(const QString& query, TFindOptions options);
+// Where a folded query is next in a folded text, at or after from; -1 when nowhere.
+qsizetype FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from = 0);
 // Every match of a folded query, left to right, none overlapping the one before.
 std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery);

@@ -48,6 +48,8 @@ TEST(TextFindTest, FindsFoldedAndSelectsExactlyTheOriginalCharacters) {
       {"after line breaks", "メモ\r\nメモ\r\nメモ", "メモ", false, {{0, 2}, {4, 2}, {8, 2}}},
       {"overlapping", "aaa", "aa", false, {{0, 2}}},
       {"at the very end", "the end", "END", false, {{4, 3}}},
+      {"begun at the very end only", "an end e", "en", false, {{3, 2}}},
+      {"longer than the text", "ab", "abc", false, {}},
       {"blanks only", "a  b\r\nc", " 　\r\n", false, {}},
       {"after a surrogate pair", kEmoji + "メモ" + kEmoji + "ABC", "abc", false, {{6, 3}}},
       {"a surrogate pair itself", "x" + kEmoji + "y", kEmoji + "Y", false, {{1, 3}}},
