@@ -149,7 +149,7 @@ void TBooksPane::BuildMoveMenu(QWidget& window, QMenu& memoPopup) {
     };
   // At the top level the second list already is the whole book directory.
   QObject::connect(&memoPopup, &QMenu::aboutToShow, moveMenu,
-                   [this] { BooksItem->setVisible(Current.Book() && Current.Book()->Dir != Dirs.BookDir); });
+                   [this] { BooksItem->setVisible(Current.Book() && Current.Book()->Dir() != Dirs.BookDir); });
 }
 
 void TBooksPane::MoveCurMemoTo(const QString& path) { Handlers.MoveCurrentMemoTo(Handlers.OpenBook(path)); }
@@ -172,13 +172,13 @@ void TBooksPane::PointAtBookDir() {
 }
 
 void TBooksPane::ShowBook(const TBook& book) {
-  VopaMoveMenuCur->SetRootPath(book.Dir);
+  VopaMoveMenuCur->SetRootPath(book.Dir());
   // A book outside the tree (the trash, a file opened from elsewhere) leaves no row marked.
   if (!Tree->Locate(book.GetPath())) Tree->SetCurrentPath(QString());
 }
 
 void TBooksPane::FollowCurrentBook() {
-  if (Current.Book()) VopaMoveMenuCur->SetRootPath(Current.Book()->Dir);
+  if (Current.Book()) VopaMoveMenuCur->SetRootPath(Current.Book()->Dir());
 }
 
 void TBooksPane::FitBooksPanel() {

@@ -564,7 +564,7 @@ TEST_F(BookCommands, TheMoveMenusTakeAMemoOutOfTheTrashWithoutASecondTrash) {
   for (QAction* entry : move->actions())
     if (entry->text() == "Trash") entry->trigger();
   EXPECT_EQ(MemoText(0), "a");
-  for (const auto& file : Form->GetFileManager()->Files) EXPECT_NE(file->FileName, "Trash.vopa");
+  for (const auto& file : Form->GetFileManager()->Files) EXPECT_NE(file->FileName(), "Trash.vopa");
 
   QMenu* books = nullptr;
   for (QAction* entry : move->actions())

@@ -26,7 +26,7 @@ void WindowTest::WriteBook(const QString& relativePath, const QStringList& memoT
   TBook book;
   for (const QString& text : memoTexts) book.AddMemo(text, book.Count());
   book.SetPath(Home.filePath(relativePath));
-  QDir().mkpath(book.Dir);
+  QDir().mkpath(book.Dir());
   book.Save();
 }
 
