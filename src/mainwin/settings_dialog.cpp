@@ -138,10 +138,10 @@ QMenu* TPagesDlg::NewBookPopup(const char* name, const char* firstName, const QS
   books->SetTargetMenu(popup, placeholder);
   books->SetRefreshTiming(TVopaMenuRefreshTiming::tmrOnPopup);
   books->SetFileExtention(kBookExtension);
-  books->OnFileItemClick = [this, button, path](const QString& chosen, TVopaFileMenu*) {
+  books->SetOnFileItemClick([this, button, path](const QString& chosen, TVopaFileMenu*) {
     newPRM.*path = chosen;
     (*button)->setText(BookName(chosen));
-  };
+  });
   BookMenus.push_back(books);
   return popup;
 }
@@ -278,10 +278,10 @@ QWidget* TPagesDlg::BuildListPage() {
   VopaFileBox1->setObjectName(QStringLiteral("VopaFileBox1"));
   VopaFileBox1->setFrameShape(QFrame::Panel);
   VopaFileBox1->setFrameShadow(QFrame::Sunken);
-  VopaFileBox1->Color = 0xFFFFFF;
-  VopaFileBox1->FolderFontColor = 0x444466;
-  VopaFileBox1->ItemOffset = 1;
-  VopaFileBox1->SaveSort = false;
+  VopaFileBox1->SetColor(0xFFFFFF);
+  VopaFileBox1->SetFolderFontColor(0x444466);
+  VopaFileBox1->SetItemOffset(1);
+  VopaFileBox1->SetSaveSort(false);
   VopaFileBox1->SetFileExtention(kBookExtension);
   auto* sampleColumn = new QVBoxLayout(sample);
   sampleColumn->addWidget(VopaFileBox1);
@@ -393,7 +393,7 @@ void TPagesDlg::ApplyFontPreviews() {
 void TPagesDlg::ApplyListPreview() {
   VopaFileBox1->setFont(
       QFont(ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : newPRM.ListFontName, UpDown2->value()));
-  VopaFileBox1->ItemOffset = UpDown6->value();
+  VopaFileBox1->SetItemOffset(UpDown6->value());
   if (VopaFileBox1->ItemHeight() != UpDown5->value()) {
     VopaFileBox1->SetItemHeight(UpDown5->value());
     VopaFileBox1->UpdateImageTop();
