@@ -64,8 +64,8 @@ TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   EXPECT_EQ(Pile().Colors, Form->GetPrm().PaperColors);
   EXPECT_EQ(Form->GetPageView()->FontSize, 14);
   EXPECT_EQ(PileEditor(0)->font().pointSize(), 16);
-  EXPECT_EQ(Pile().Papers.at(0)->Colors, (TColorSet{0x800000, 0xFFCCCC, clNone}));  // the current memo
-  auto& art = dynamic_cast<TPileAAPaper&>(*Pile().Papers.at(1));
+  EXPECT_EQ(Pile().Papers().at(0)->Colors, (TColorSet{0x800000, 0xFFCCCC, clNone}));  // the current memo
+  auto& art = dynamic_cast<TPileAAPaper&>(*Pile().Papers().at(1));
   EXPECT_EQ(art.Colors, Form->GetPrm().PaperColors);
   EXPECT_EQ(art.TextBitmap, RenderAAText("=^.^=", AAFont(artFont)));
 }
