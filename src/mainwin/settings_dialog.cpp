@@ -298,6 +298,11 @@ QWidget* TPagesDlg::BuildListPage() {
   return page;
 }
 
+void TPagesDlg::SetNewPRM(const TVopaPrm& prm) {
+  newPRM = prm;
+  InitControls();
+}
+
 void TPagesDlg::InitControls() {
   opCaption->setText(newPRM.WindowCaption);
   for (TVopaFileMenu* books : BookMenus) books->SetRootPath(BookDir);
@@ -327,7 +332,7 @@ bool TPagesDlg::eventFilter(QObject* watched, QEvent* event) {
   const QVariant tag = watched->property("tag");
   if (tag.isValid() && event->type() == QEvent::MouseButtonPress) SelectSlot(quint8(tag.toUInt()));
   // The frame follows its sample when the layout places it.
-  if (tag.isValid() && tag.toUInt() == SelectedSlot &&
+  if (tag.isValid() && tag.toUInt() == FSelectedSlot &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize))
     PlaceShape();
   return QDialog::eventFilter(watched, event);
@@ -347,13 +352,13 @@ TColorSet& TPagesDlg::SlotColors(quint8 slot) {
 }
 
 void TPagesDlg::SelectSlot(quint8 slot) {
-  SelectedSlot = slot;
+  FSelectedSlot = slot;
   PlaceShape();
   Shape1->show();
 }
 
 void TPagesDlg::PlaceShape() {
-  const QRect around = Samples[SelectedSlot]->geometry();
+  const QRect around = Samples[FSelectedSlot]->geometry();
   Shape1->setGeometry(around.x() - kShapeMargin, around.y() - kShapeMargin, around.width() + 5, around.height() + 5);
   Shape1->raise();
 }
@@ -372,8 +377,8 @@ void TPagesDlg::ShowColorSamples() {
 }
 
 void TPagesDlg::EditColor(bool fontColor) {
-  if (SelectedSlot == kNoSlot) return;
-  TColorSet& set = SlotColors(SelectedSlot);
+  if (FSelectedSlot == kNoSlot) return;
+  TColorSet& set = SlotColors(FSelectedSlot);
   TColor& color = fontColor ? set.FontColor : set.BackColor;
   ColorDialog1->setCurrentColor(ToQColor(color));
   if (ColorDialog1->exec() != QDialog::Accepted) return;

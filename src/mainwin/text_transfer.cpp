@@ -72,8 +72,8 @@ TTextTransfer::TTextTransfer(QWidget& window, TTextTransferWindow services, TVop
     });
   });
   VrTextDropTarget1->SetWindow(&Window);
-  VrTextDropTarget1->OnTextDrop = [this](const QString& text) { Services.Run([this, &text] { TextDrop(text); }); };
-  VrTextDropTarget1->OnFilesDrop = [this](const QStringList& paths) { FilesDrop(paths); };
+  VrTextDropTarget1->SetOnTextDrop([this](const QString& text) { Services.Run([this, &text] { TextDrop(text); }); });
+  VrTextDropTarget1->SetOnFilesDrop([this](const QStringList& paths) { FilesDrop(paths); });
 }
 
 void TTextTransfer::OpenBook(const QString& path) { ShowFileAsBook(path, true); }
