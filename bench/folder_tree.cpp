@@ -63,8 +63,8 @@ const QString& ManyFolders() {
 // A new books pane pointed at the folder, its first screen painted.
 void OpenAndPaint(const QString& root) {
   TVopaFileBox box;
-  box.Animation = false;
-  box.SaveSort = true;
+  box.SetAnimation(false);
+  box.SetSaveSort(true);
   box.SetFileExtention(QStringLiteral(".vopa"));
   box.resize(220, 400);
   box.SetRootPath(root);
@@ -138,7 +138,7 @@ class TPaintTimes : public QObject {
 void BM_UnfoldFolderOfBooks(benchmark::State& state) {
   const QString root = FolderOfBooks(int(state.range(0)));
   TVopaFileBox box;
-  box.SaveSort = true;
+  box.SetSaveSort(true);
   box.SetFileExtention(QStringLiteral(".vopa"));
   box.resize(220, 400);
   box.SetRootPath(root);
@@ -150,9 +150,9 @@ void BM_UnfoldFolderOfBooks(benchmark::State& state) {
   double held = 0;
   double lastFrame = 0;
   for (auto _ : state) {
-    box.Animation = false;
+    box.SetAnimation(false);
     box.CloseRow(0);
-    box.Animation = true;
+    box.SetAnimation(true);
     QCoreApplication::processEvents();
     paints.Reset();
     clock.start();

@@ -170,7 +170,7 @@ void BM_KeystrokeInLastMemo(benchmark::State& state) {
   host.WaitUntilMeasured();
   host.SelectMemoAt(host.Book.Count() - 1);
   host.View->Notify(TViewNotify::vnShowCurrent);
-  auto& paper = dynamic_cast<TSimplePilePaper&>(*host.View->Papers.back());
+  auto& paper = dynamic_cast<TSimplePilePaper&>(*host.View->Papers().back());
   QWidget* editor = paper.Editor();
   paper.SetCaretToEnd();
   QApplication::processEvents();

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EVopaError&) {
     return 0;  // another root element: refused, the file untouched
   }
-  if (book.LoadedForm == TBookForm::Repaired) {
+  if (book.LoadedForm() == TBookForm::Repaired) {
     const QString aside = path + QStringLiteral(".damaged");
     QFile copy(aside);
     Require(copy.open(QIODevice::ReadOnly) &&

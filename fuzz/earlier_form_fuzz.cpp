@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(book.Count() == 0, "bytes that are no text make no memos");
     return 0;
   }
-  Require(book.LoadedForm != TBookForm::PlainText || book.Count() == 2, "plain text gives two memos");
+  Require(book.LoadedForm() != TBookForm::PlainText || book.Count() == 2, "plain text gives two memos");
   RequireRoundTrip(book);
   return 0;
 }

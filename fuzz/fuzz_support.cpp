@@ -66,8 +66,8 @@ void RequireRoundTrip(TBook& book) {
   TBook again;
   again.SetPath(book.GetPath());
   Require(again.Load(), "saved book loads");
-  Require(again.LoadedForm == TBookForm::Xml, "saved book is the XML form");
-  Require(Shown(again.Options) == Shown(book.Options), "book options come back");
+  Require(again.LoadedForm() == TBookForm::Xml, "saved book is the XML form");
+  Require(Shown(again.Options()) == Shown(book.Options()), "book options come back");
   int read = 0;
   for (const auto& memo : book.Memos()) {
     if (memo->Text().isEmpty()) continue;  // memos without text are not written

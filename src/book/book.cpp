@@ -33,9 +33,9 @@ bool TBook::Save() {
 bool TBook::Load() { return LoadBookFile(*this, GetPath()); }
 
 void TBook::New() {
-  Options.Set(kOptType, kTypeBook);
-  Options.Set(kOptCreateDateTime, DateTimeText(QDateTime::currentDateTime()));
-  Options.Set(kOptCreator, LoginName());
+  FOptions.Set(kOptType, kTypeBook);
+  FOptions.Set(kOptCreateDateTime, DateTimeText(QDateTime::currentDateTime()));
+  FOptions.Set(kOptCreator, LoginName());
   FLastMemo = MemoAt(AddMemo(QString(), 0));
 }
 

@@ -93,11 +93,17 @@ class TBook : public QObject, public TQumFile {
   void MemoChanged(TSMemo* memo, TMemoAspect aspect);
 
  public:
-  TOptionList Options;
-  TBookForm LoadedForm = TBookForm::Xml;
+  const TOptionList& Options() const { return FOptions; }
+  void SetOptions(const TOptionList& options) { FOptions = options; }
+  // How the last Load read the file.
+  TBookForm LoadedForm() const { return FLoadedForm; }
+  void SetLoadedForm(TBookForm form) { FLoadedForm = form; }
 
  private:
   void ForgetWrittenDepartures();
+
+  TOptionList FOptions;
+  TBookForm FLoadedForm = TBookForm::Xml;
 
   std::vector<std::unique_ptr<TSMemo>> FMemos;
   TSMemo* FLastMemo = nullptr;

@@ -34,6 +34,12 @@ void ReadOptions(pugi::xml_node element, TOptionList& options) {
   }
 }
 
+void ReadBookOptions(pugi::xml_node root, TBook& book) {
+  TOptionList options = book.Options();
+  ReadOptions(root, options);
+  book.SetOptions(options);
+}
+
 // Every character of "text" counts: comments, processing instructions and elements
 // inside it cut nothing off.
 class TTextCollector : public pugi::xml_tree_walker {
@@ -140,9 +146,9 @@ TXmlRead ReadXmlBook(TBook& book, QByteArray& bytes) {
     throw EVopaError(Msg::NotABook(book.GetPath(), QString::fromUtf8(root.name())));
   }
   if (HoldsEarlierFormMemo(root)) return TXmlRead::NotXml;
-  ReadOptions(root, book.Options);
+  ReadBookOptions(root, book);
   ReadMemos(root, book);
-  book.LoadedForm = TBookForm::Xml;
+  book.SetLoadedForm(TBookForm::Xml);
   return TXmlRead::Read;
 }
 
@@ -157,10 +163,10 @@ void RepairXmlBook(TBook& book, const QByteArray& original) {
   // end of a cut text would give way to pugixml's terminator.
   document.load_buffer(repaired.constData(), size_t(repaired.size()), kParseOptions, pugi::encoding_utf8);
   const pugi::xml_node root = document.child(kXmlBook);
-  ReadOptions(root, book.Options);
+  ReadBookOptions(root, book);
   ReadMemos(root, book);
-  book.LoadedForm = TBookForm::Repaired;
-  book.LoadNote = Msg::RepairedBookOpened(book.GetPath(), aside, book.Count());
+  book.SetLoadedForm(TBookForm::Repaired);
+  book.SetLoadNote(Msg::RepairedBookOpened(book.GetPath(), aside, book.Count()));
 }
 
 EVopaError CannotOpen(const QString& path, const TReadFailure& failure) {

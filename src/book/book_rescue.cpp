@@ -15,7 +15,7 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   const QString originalPath = book.GetPath();
   const QString name = RescueFileName(book.GetTitle(), QDateTime::currentDateTime());
   QString lastError;
-  for (const QString& dir : {book.Dir, fallbackDir}) {
+  for (const QString& dir : {book.Dir(), fallbackDir}) {
     if (dir.isEmpty() || QFileInfo::exists(dir + name)) continue;
     book.SetPath(dir + name);
     try {
@@ -34,7 +34,7 @@ bool HoldsMemosOffDisk(const TBook& book) {
   TBook onDisk;
   onDisk.SetPath(book.GetPath());
   try {
-    if (!LoadBookFile(onDisk, onDisk.GetPath()) || onDisk.LoadedForm == TBookForm::Repaired) return true;
+    if (!LoadBookFile(onDisk, onDisk.GetPath()) || onDisk.LoadedForm() == TBookForm::Repaired) return true;
   } catch (const EVopaError&) {
     return true;
   }

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBook;
@@ -40,8 +41,8 @@ class TBookSaver : public QObject {
   // freed, moved or written otherwise before this.
   void Wait();
 
-  // Set by tests that stop a pass between two writes.
-  TAfterWrite AfterWrite;
+  // For tests that stop a pass between two writes.
+  void SetAfterWrite(TAfterWrite afterWrite) { AfterWrite = std::move(afterWrite); }
 
  signals:
   // Ends each pass: one message per book that could not be written.
@@ -52,6 +53,7 @@ class TBookSaver : public QObject {
   static std::shared_ptr<TPass> NewPass(const std::vector<TBook*>& books);
   void Conclude();
 
+  TAfterWrite AfterWrite;
   std::shared_ptr<TPass> InFlight;
   QThreadPool Worker;
 };

@@ -85,15 +85,17 @@ void LoadLegacyBook(TBook& book, const QByteArray& bytes) {
   const int last = int(blocks.Lines.size()) - 1;
   const auto whole = blocks.Find(kXmlBook, 0, last);
   if (!whole) {
-    book.LoadedForm = TBookForm::PlainText;
+    book.SetLoadedForm(TBookForm::PlainText);
     book.New();
     book.AddMemo(JoinWithCrLf(blocks.Lines), book.Count());
     return;
   }
-  book.LoadedForm = TBookForm::EarlierForm;
+  book.SetLoadedForm(TBookForm::EarlierForm);
   int from = whole->First;
   if (const auto header = blocks.Find(kXmlBookHeader, from, last)) {
-    for (const QString& line : blocks.Content(*header)) book.Options.AddLine(line);
+    TOptionList options = book.Options();
+    for (const QString& line : blocks.Content(*header)) options.AddLine(line);
+    book.SetOptions(options);
     from = header->End + 1;
   }
   while (const auto memo = blocks.Find(kXmlMemo, from, last)) {

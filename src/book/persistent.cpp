@@ -4,7 +4,7 @@
 
 bool TQumPersistent::LoadClean() {
   const bool loaded = Load();
-  FModified = !LoadNote.isEmpty();
+  FModified = !FLoadNote.isEmpty();
   return loaded;
 }
 
@@ -17,13 +17,13 @@ bool TQumPersistent::SaveIfModified() {
 }
 
 QString TQumFile::GetTitle() const {
-  const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? FileName : FileName.left(dot);
+  const qsizetype dot = FFileName.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? FFileName : FFileName.left(dot);
 }
 
 bool TQumFile::Rename(const QString& newTitle) {
-  const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-  const QString target = Dir + newTitle + (dot < 0 ? QString() : FileName.mid(dot));
+  const qsizetype dot = FFileName.lastIndexOf(QLatin1Char('.'));
+  const QString target = FDir + newTitle + (dot < 0 ? QString() : FFileName.mid(dot));
   // QFile::rename refuses an existing target, as the move it stands for does.
   if (!QFile::rename(GetPath(), target)) return false;
   SetPath(target);
@@ -34,6 +34,6 @@ void TQumFile::SetPath(const QString& path) {
   QString trimmed = path;
   while (trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
   const qsizetype separator = trimmed.lastIndexOf(QLatin1Char('/'));
-  Dir = trimmed.left(separator + 1);
-  FileName = trimmed.mid(separator + 1);
+  FDir = trimmed.left(separator + 1);
+  FFileName = trimmed.mid(separator + 1);
 }

@@ -26,10 +26,12 @@ class TQumPersistent {
 
   // Set by Load when the file was damaged and what could be read of it was taken: the
   // user is to be told, and the object stays modified so that the repaired form is saved.
-  QString LoadNote;
+  const QString& LoadNote() const { return FLoadNote; }
+  void SetLoadNote(const QString& note) { FLoadNote = note; }
 
  private:
   bool FModified = false;
+  QString FLoadNote;
 };
 
 // A persistent object with a path split into Dir (with trailing separator) and FileName.
@@ -38,9 +40,12 @@ class TQumFile : public TQumPersistent {
   virtual QString GetTitle() const;
   // Renames the file on disk to Dir + title + extension; false when the target exists or the move fails.
   virtual bool Rename(const QString& newTitle);
-  QString GetPath() const { return Dir + FileName; }
+  QString GetPath() const { return FDir + FFileName; }
   void SetPath(const QString& path);
+  const QString& Dir() const { return FDir; }
+  const QString& FileName() const { return FFileName; }
 
-  QString Dir;
-  QString FileName;
+ private:
+  QString FDir;
+  QString FFileName;
 };

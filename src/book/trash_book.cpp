@@ -6,7 +6,9 @@
 
 void TTrashBook::New() {
   TBook::New();
-  Options.Set(kOptType, kTypeTrash);
+  TOptionList options = Options();
+  options.Set(kOptType, kTypeTrash);
+  SetOptions(options);
 }
 
 void TTrashBook::Activate(TBookHost& host) { host.BookEntered(TBookKind::Trash); }

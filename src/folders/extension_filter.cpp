@@ -16,10 +16,10 @@ TVopaNodeFilter ExtensionFilter(const QString& extension, bool hideExtension) {
   return [extension, hideExtension](TVopaFileNode& node) {
     if (node.IsFolder()) return true;
     // The order of the folder is no entry of it, whatever the extension asked for.
-    if (node.FileName.compare(kSortFileName, Qt::CaseInsensitive) == 0) return false;
-    const QString own = ExtensionOf(node.FileName);
+    if (node.FileName().compare(kSortFileName, Qt::CaseInsensitive) == 0) return false;
+    const QString own = ExtensionOf(node.FileName());
     if (extension != QStringLiteral(".") && own != extension) return false;
-    if (hideExtension) node.Caption = node.FileName.left(node.FileName.size() - own.size());
+    if (hideExtension) node.SetCaption(node.FileName().left(node.FileName().size() - own.size()));
     return true;
   };
 }

@@ -10,9 +10,9 @@ static void InitFolderIcons() { Q_INIT_RESOURCE(folder_icons); }
 
 TVopaFileBox::TVopaFileBox(QWidget* parent) : TVopaTreeBox(parent) {
   InitFolderIcons();
-  ItemOffset = 1;
+  SetItemOffset(1);
   for (const char* name : {"BClosedFolder", "BOpenFolder", "BFile"})
-    Images.emplace_back(QStringLiteral(":/folders/") + QLatin1String(name));
+    AddImage(QPixmap(QStringLiteral(":/folders/") + QLatin1String(name)));
   UpdateImageTop();
 }
 
@@ -28,7 +28,7 @@ void TVopaFileBox::SetFileExtention(const QString& extension) { FFileExtention =
 QString TVopaFileBox::PopupPath() const { return PathOf(PopupNode()); }
 
 QString TVopaFileBox::CurrentFolderPath() const {
-  const QString path = PathOf(CurrentFolder);
+  const QString path = PathOf(CurrentFolder());
   return path.isEmpty() ? FRootPath : path;
 }
 
@@ -36,8 +36,8 @@ int TVopaFileBox::IndexOfPath(const QString& path) const {
   if (path.isEmpty()) return -1;
   const auto [folder, name] = SplitPath(path);
   for (int row = 0; row < Count(); ++row) {
-    const auto* node = static_cast<const TVopaFileNode*>(Rows[size_t(row)]);
-    if (node->FileName == name && node->Dir == folder) return row;
+    const auto* node = static_cast<const TVopaFileNode*>(NodeAt(row));
+    if (node->FileName() == name && node->Dir() == folder) return row;
   }
   return -1;
 }
@@ -52,19 +52,17 @@ void TVopaFileBox::SetCurrentPath(const QString& path) {
 
 void TVopaFileBox::SetHotPath(const QString& path, bool hot) { SetHot(IndexOfPath(path), hot); }
 
-void TVopaFileBox::UpdateImageTop() { ImageTop = (ItemHeight() - Images.front().height() + 2) / 2; }
-
 void TVopaFileBox::ApplyFilter(TVopaFileNode& node) const {
-  node.Caption = node.FileName;
-  if (node.Filter) node.Filter(node);
+  node.SetCaption(node.FileName());
+  node.PassesFilter();
 }
 
 void TVopaFileBox::Rebuild() {
   TVopaTreeBox::Rebuild();
   if (FRootPath.isEmpty()) return;
   auto root = std::make_unique<TVopaFileNode>(true, nullptr, FRootPath);
-  root->Filter = ExtensionFilter(FFileExtention, HideExtention);
-  root->SaveSort = SaveSort;
+  root->SetFilter(ExtensionFilter(FFileExtention, HideExtention));
+  root->SetSaveSort(SaveSort);
   ReplaceRoot(std::move(root));
   CurrentLookupValid = false;
   OpenRow(-1);
@@ -78,7 +76,7 @@ void TVopaFileBox::ResetCaches() {
 TVopaNode* TVopaFileBox::GetCurrentNode() {
   if (!CurrentLookupValid) {
     const int row = IndexOfPath(FCurrentPath);
-    CurrentLookup = row >= 0 ? Rows[size_t(row)] : nullptr;
+    CurrentLookup = row >= 0 ? NodeAt(row) : nullptr;
     CurrentLookupValid = true;
   }
   return CurrentLookup;
@@ -97,11 +95,12 @@ void TVopaFileBox::FileItemClick(TVopaNode* node) {
 }
 
 void TVopaFileBox::DoMove() {
-  const auto* dragged = static_cast<const TVopaFileNode*>(Drag.DraggedNode);
-  if (dragged->Parent != Drag.DropParent) {
+  const TDragState& drag = DragState();
+  const auto* dragged = static_cast<const TVopaFileNode*>(drag.DraggedNode);
+  if (dragged->Parent() != drag.DropParent) {
     const QString oldPath = dragged->FullPath();
     const QString newPath =
-        PathOf(Drag.DropParent) + dragged->FileName + (dragged->IsFolder() ? QStringLiteral("/") : QString());
+        PathOf(drag.DropParent) + dragged->FileName() + (dragged->IsFolder() ? QStringLiteral("/") : QString());
     if (BeforeMove) BeforeMove();
     if (!MoveEntry(oldPath, newPath)) return;
     // The current book moves with its file or folder.
@@ -114,11 +113,11 @@ void TVopaFileBox::DoMove() {
 
 int TVopaFileBox::WalkTo(const QString& path, int& deepestOpen) {
   for (int row = 0; row < Count(); ++row) {
-    TVopaNode* node = Rows[size_t(row)];
+    TVopaNode* node = NodeAt(row);
     const QString nodePath = PathOf(node);
     if (nodePath == path) return row;
     if (!node->IsFolder() || !path.startsWith(nodePath)) continue;
-    if (node->Opened)
+    if (node->Opened())
       deepestOpen = row;
     else
       OpenRow(row);
@@ -137,7 +136,7 @@ bool TVopaFileBox::Locate(const QString& path) {
     row = WalkTo(path, deepestOpen);
     if (row < 0) return false;
   }
-  if (Rows[size_t(row)]->IsFolder())
+  if (NodeAt(row)->IsFolder())
     OpenRow(row);
   else
     SetCurrentPath(path);
@@ -152,7 +151,7 @@ bool TVopaFileBox::ReloadFolder(int row) {
     OpenRow(-1);
     return true;
   }
-  if (row >= Count() || !Rows[size_t(row)]->IsFolder()) return false;
+  if (row >= Count() || !NodeAt(row)->IsFolder()) return false;
   CloseRow(row);
   OpenRow(row);
   return true;
@@ -162,21 +161,23 @@ void TVopaFileBox::Refresh() {
   if (FRootPath.isEmpty()) return;
   bool changed = static_cast<TVopaFileNode*>(NodeAt(-1))->ListingChanged();
   QStringList openFolders;
-  for (TVopaNode* node : Rows) {
-    if (!node->IsFolder() || !node->Opened) continue;
+  for (int row = 0; row < Count(); ++row) {
+    TVopaNode* node = NodeAt(row);
+    if (!node->IsFolder() || !node->Opened()) continue;
     openFolders << PathOf(node);
     changed = changed || static_cast<TVopaFileNode*>(node)->ListingChanged();
   }
   if (!changed) return;
-  const QString currentFolder = PathOf(CurrentFolder);
+  const QString currentFolder = PathOf(CurrentFolder());
   const int top = TopIndex();
-  const bool animation = std::exchange(Animation, false);
+  const bool animation = Animation();
+  SetAnimation(false);
   ReloadFolder(-1);
   // Parents come before their subfolders in the rows, so each opens inside an open parent.
   for (const QString& folder : openFolders) OpenRow(IndexOfPath(folder));
-  Animation = animation;
+  SetAnimation(animation);
   const int folderRow = IndexOfPath(currentFolder);
-  CurrentFolder = folderRow >= 0 ? NodeAt(folderRow) : nullptr;
+  SetCurrentFolder(folderRow >= 0 ? NodeAt(folderRow) : nullptr);
   CurrentLookupValid = false;
   ResetCaches();
   SetTopIndex(top);
@@ -192,9 +193,9 @@ bool TVopaFileBox::AddPath(const QString& path, bool isFolder) {
     if (parentRow < 0) return false;
   }
   TVopaNode* parent = NodeAt(parentRow);
-  if (!parent->Opened || PathOf(parent).isEmpty()) return false;
+  if (!parent->Opened() || PathOf(parent).isEmpty()) return false;
   auto node = std::make_unique<TVopaFileNode>(isFolder, parent, path);
-  const bool kept = !node->Filter || node->Filter(*node);
+  const bool kept = node->PassesFilter();
   TVopaNode* added = parent->InsertChild(0, std::move(node));
   Tolerating([parent] { parent->SaveOrder(); });
   InsertRows(parentRow + 1, {added});
@@ -204,7 +205,7 @@ bool TVopaFileBox::AddPath(const QString& path, bool isFolder) {
 
 void TVopaFileBox::RemovePath(const QString& path) {
   const int row = IndexOfPath(path);
-  if (row >= 0) RemoveNode(Rows[size_t(row)]);
+  if (row >= 0) RemoveNode(NodeAt(row));
 }
 
 void TVopaFileBox::RenamePath(const QString& oldPath, const QString& newPath) {
@@ -216,11 +217,11 @@ void TVopaFileBox::RenamePath(const QString& oldPath, const QString& newPath) {
   }
   const int row = IndexOfPath(oldPath);
   if (row < 0) return;
-  auto* node = static_cast<TVopaFileNode*>(Rows[size_t(row)]);
-  node->FileName = SplitPath(newPath).second;
+  auto* node = static_cast<TVopaFileNode*>(NodeAt(row));
+  node->SetPath(newPath);
   // A folder keeps its whole name; a book loses its extension as the filter shows it.
   ApplyFilter(*node);
-  Tolerating([node] { node->Parent->SaveOrder(); });
+  Tolerating([node] { node->Parent()->SaveOrder(); });
   node->FollowParents();
   SetCurrentPath(FollowMove(FCurrentPath, oldPath, newPath));
   ResetCaches();

@@ -3,6 +3,7 @@
 #include "folders/tree_box.h"
 
 #include <functional>
+#include <utility>
 
 class TVopaFileNode;
 
@@ -24,7 +25,7 @@ class TVopaFileBox : public TVopaTreeBox {
   void SetFileExtention(const QString& extension);
 
   // The entry of the last right click; the root when it was on no row.
-  TVopaNode* PopupNode() const { return NodeAt(PopupIndex); }
+  TVopaNode* PopupNode() const { return NodeAt(PopupIndex()); }
   QString PopupPath() const;
   // The current folder of the tree, else RootPath.
   QString CurrentFolderPath() const;
@@ -46,20 +47,17 @@ class TVopaFileBox : public TVopaTreeBox {
   bool AddPath(const QString& path, bool isFolder);
   void RemovePath(const QString& path);
   void RenamePath(const QString& oldPath, const QString& newPath);
-  // Centres the icons in the rows; call after changing ItemHeight.
-  void UpdateImageTop();
 
   void Rebuild() override;
   TVopaNode* GetCurrentNode() override;
   void SetCurrentNode(TVopaNode* node) override;
 
-  bool SaveSort = false;
-  bool HideExtention = true;
-  TFileItemClickEvent OnFileItemClick;
-  TFileMoveEvent OnFileMove;
-  TFileMoveEvent OnFolderMove;
+  void SetSaveSort(bool saveSort) { SaveSort = saveSort; }
+  void SetOnFileItemClick(TFileItemClickEvent onClick) { OnFileItemClick = std::move(onClick); }
+  void SetOnFileMove(TFileMoveEvent onMove) { OnFileMove = std::move(onMove); }
+  void SetOnFolderMove(TFileMoveEvent onMove) { OnFolderMove = std::move(onMove); }
   // Runs before a drop moves a file or folder on disk.
-  std::function<void()> BeforeMove;
+  void SetBeforeMove(std::function<void()> beforeMove) { BeforeMove = std::move(beforeMove); }
 
  protected:
   void FileItemClick(TVopaNode* node) override;
@@ -72,6 +70,12 @@ class TVopaFileBox : public TVopaTreeBox {
   int WalkTo(const QString& path, int& deepestOpen);
   void ApplyFilter(TVopaFileNode& node) const;
 
+  bool SaveSort = false;
+  bool HideExtention = true;
+  TFileItemClickEvent OnFileItemClick;
+  TFileMoveEvent OnFileMove;
+  TFileMoveEvent OnFolderMove;
+  std::function<void()> BeforeMove;
   QString FRootPath;
   QString FFileExtention;
   QString FCurrentPath;

@@ -43,7 +43,7 @@ QString MenuText(const QString& name) {
 
 TVopaFileMenu::TVopaFileMenu(QObject* owner)
     : QObject(owner), RootNode(std::make_unique<TVopaFileNode>(true, nullptr, QString())) {
-  RootNode->SaveSort = false;
+  RootNode->SetSaveSort(false);
 }
 
 TVopaFileMenu::~TVopaFileMenu() { ClearItems(); }
@@ -104,18 +104,18 @@ void TVopaFileMenu::Refresh() {
   if (!Menu || !Target) return;
   ClearItems();
   RootNode->Close();
-  RootNode->Filter = ExtensionFilter(FFileExtention, HideExtention);
+  RootNode->SetFilter(ExtensionFilter(FFileExtention, HideExtention));
   if (!FRootPath.isEmpty()) RootNode->Open();
   const QList<QAction*> actions = Menu->actions();
   const qsizetype at = actions.indexOf(Target.data());
   QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
-  for (const auto& child : RootNode->Children) Items.emplace_back(AddItem(Menu, before, child.get()));
-  Target->setVisible(RootNode->Children.empty());
+  for (const auto& child : RootNode->Children()) Items.emplace_back(AddItem(Menu, before, child.get()));
+  Target->setVisible(RootNode->Children().empty());
 }
 
 QAction* TVopaFileMenu::AddItem(QMenu* menu, QAction* before, TVopaNode* node) {
   if (node->IsFolder()) {
-    auto* submenu = new QMenu(MenuText(node->Caption), menu);
+    auto* submenu = new QMenu(MenuText(node->Caption()), menu);
     MakeScrolling(submenu);
     QAction* placeholder = submenu->addAction(kEmptyFolder);
     placeholder->setEnabled(false);
@@ -128,7 +128,7 @@ QAction* TVopaFileMenu::AddItem(QMenu* menu, QAction* before, TVopaNode* node) {
     menu->insertMenu(before, submenu);
     return submenu->menuAction();
   }
-  auto* item = new QAction(MenuText(node->Caption), menu);
+  auto* item = new QAction(MenuText(node->Caption()), menu);
   const QString path = PathOf(node);
   connect(item, &QAction::triggered, this, [this, path] {
     if (OnFileItemClick) OnFileItemClick(path, this);
@@ -139,6 +139,6 @@ QAction* TVopaFileMenu::AddItem(QMenu* menu, QAction* before, TVopaNode* node) {
 
 void TVopaFileMenu::FillSubmenu(QMenu* submenu, QAction* placeholder, TVopaNode* folder) {
   if (!folder->Open()) return;
-  for (const auto& child : folder->Children) AddItem(submenu, nullptr, child.get());
-  placeholder->setVisible(folder->Children.empty());
+  for (const auto& child : folder->Children()) AddItem(submenu, nullptr, child.get());
+  placeholder->setVisible(folder->Children().empty());
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -49,8 +50,8 @@ class TVopaFileMenu : public QObject {
   void SetFileExtention(const QString& extension);
   QString FileExtention() const { return FFileExtention; }
 
-  bool HideExtention = true;
-  TFileItemClickEvent OnFileItemClick;
+  void SetHideExtention(bool hide) { HideExtention = hide; }
+  void SetOnFileItemClick(TFileItemClickEvent onClick) { OnFileItemClick = std::move(onClick); }
 
  private:
   void Hook();
@@ -66,6 +67,8 @@ class TVopaFileMenu : public QObject {
   TVopaMenuRefreshTiming Timing = TVopaMenuRefreshTiming::tmrManual;
   QMetaObject::Connection Trigger;
   std::vector<QPointer<QAction>> Items;
+  bool HideExtention = true;
+  TFileItemClickEvent OnFileItemClick;
   QString FRootPath;
   QString FFileExtention = QStringLiteral(".");
 };

@@ -49,6 +49,8 @@ int TVopaTreeBox::RowOf(const TVopaNode* node) const {
   return found == Rows.end() ? -1 : int(found - Rows.begin());
 }
 
+void TVopaTreeBox::UpdateImageTop() { ImageTop = (ItemHeight() - Images.front().height() + 2) / 2; }
+
 void TVopaTreeBox::SetItemHeight(int height) {
   FItemHeight = std::max(height, 1);
   UpdateScrollBar();
@@ -88,9 +90,9 @@ void TVopaTreeBox::UpdateScrollBar() {
 }
 
 int TVopaTreeBox::LastRowBelow(int row) const {
-  const int level = NodeAt(row)->Level;
+  const int level = NodeAt(row)->Level();
   int last = row;
-  while (last + 1 < Count() && Rows[size_t(last) + 1]->Level > level) ++last;
+  while (last + 1 < Count() && Rows[size_t(last) + 1]->Level() > level) ++last;
   return last;
 }
 
@@ -118,7 +120,7 @@ int TVopaTreeBox::CurrentRow() {
 
 const TVopaTreeBox::TFolderRange& TVopaTreeBox::FolderRange() {
   if (!FolderRangeCache.Valid) {
-    const int first = CurrentFolder ? RowOf(CurrentFolder) : -1;
+    const int first = FCurrentFolder ? RowOf(FCurrentFolder) : -1;
     FolderRangeCache = {first, first >= 0 ? LastRowBelow(first) : -1, true};
   }
   return FolderRangeCache;
@@ -126,10 +128,10 @@ const TVopaTreeBox::TFolderRange& TVopaTreeBox::FolderRange() {
 
 TVopaTreeBox::TRowState TVopaTreeBox::StateOf(int row) {
   const TVopaNode* node = Rows[size_t(row)];
-  TRowState state = node == CurrentFolder ? TRowState::CurrentFolder : TRowState::Normal;
+  TRowState state = node == FCurrentFolder ? TRowState::CurrentFolder : TRowState::Normal;
   if (node == GetCurrentNode()) state = PopupShown || LeftDown || Drag.Active ? TRowState::Pressed : TRowState::Current;
   const bool dropInto = Drag.Accept && Drag.DropMode == TDropMode::Into && node == Drag.DropTarget;
-  if (node->Hot || (row == Selection && LeftDown) || dropInto || (Drag.Active && node == Drag.DraggedNode))
+  if (node->Hot() || (row == Selection && LeftDown) || dropInto || (Drag.Active && node == Drag.DraggedNode))
     state = TRowState::Hot;
   return state;
 }
@@ -137,7 +139,7 @@ TVopaTreeBox::TRowState TVopaTreeBox::StateOf(int row) {
 void TVopaTreeBox::PaintRow(QPainter& canvas, int row, const QRect& rect) {
   const TVopaNode* node = Rows[size_t(row)];
   const TRowState state = StateOf(row);
-  const int indent = (node->Level - 1) * ChildMargine;
+  const int indent = (node->Level() - 1) * ChildMargine;
   TColorSet colors = NormalColors;
   int edges = ceAll;
   switch (state) {
@@ -165,9 +167,9 @@ void TVopaTreeBox::PaintRow(QPainter& canvas, int row, const QRect& rect) {
   QFont font = this->font();
   font.setBold(state != TRowState::Normal || node->IsFolder());
   canvas.setFont(font);
-  const size_t image = size_t(node->ImageIndex);
-  const QPixmap icon = node->ImageIndex >= 0 && image < Images.size() ? Images[image] : QPixmap();
-  DrawCell(canvas, palette(), rect, edges, colors, QPoint(indent + kTextLeft, ItemOffset), true, node->Caption,
+  const size_t image = size_t(node->ImageIndex());
+  const QPixmap icon = node->ImageIndex() >= 0 && image < Images.size() ? Images[image] : QPixmap();
+  DrawCell(canvas, palette(), rect, edges, colors, QPoint(indent + kTextLeft, ItemOffset), true, node->Caption(),
            QPoint(indent + kIconLeft, ImageTop), icon);
 }
 
@@ -206,7 +208,7 @@ void TVopaTreeBox::RedrawNode(const TVopaNode* node) {
 }
 
 void TVopaTreeBox::SetHot(int row, bool hot) {
-  NodeAt(row)->Hot = hot;
+  NodeAt(row)->SetHot(hot);
   PopupShown = hot;
   RedrawNode(GetCurrentNode());
   RedrawNode(NodeAt(row));
@@ -234,9 +236,9 @@ void TVopaTreeBox::ReplaceRoot(std::unique_ptr<TVopaNode> root) {
   FinishOpening();
   EndDrag();
   Rows.clear();
-  CurrentFolder = nullptr;
+  FCurrentFolder = nullptr;
   CurrentNode = nullptr;
-  PopupIndex = -1;
+  FPopupIndex = -1;
   Selection = -1;
   RootNode = std::move(root);
   ResetCaches();
@@ -251,7 +253,7 @@ void TVopaTreeBox::CloseAll() {
   FinishOpening();
   Tolerating([this] { RootNode->Close(); });
   Rows.clear();
-  CurrentFolder = nullptr;
+  FCurrentFolder = nullptr;
   CurrentNode = nullptr;
   ResetCaches();
   UpdateScrollBar();
@@ -260,14 +262,14 @@ void TVopaTreeBox::CloseAll() {
 
 void TVopaTreeBox::OpenRow(int row) {
   TVopaNode* node = NodeAt(row);
-  if (!node->IsFolder() || node->Opened) return;
+  if (!node->IsFolder() || node->Opened()) return;
   Tolerating([node] { node->Open(); });
-  if (!node->Opened) return;
-  CurrentFolder = row < 0 ? nullptr : node;
+  if (!node->Opened()) return;
+  FCurrentFolder = row < 0 ? nullptr : node;
   ResetCaches();
   std::vector<TVopaNode*> children;
-  children.reserve(node->Children.size());
-  for (const auto& child : node->Children) children.push_back(child.get());
+  children.reserve(node->Children().size());
+  for (const auto& child : node->Children()) children.push_back(child.get());
   InsertRows(row + 1, children);
   Selection = -1;
   viewport()->update();
@@ -275,7 +277,7 @@ void TVopaTreeBox::OpenRow(int row) {
 
 void TVopaTreeBox::InsertRows(int at, const std::vector<TVopaNode*>& nodes) {
   FinishOpening();
-  const bool animate = Animation && !nodes.empty() && isVisible();
+  const bool animate = FAnimation && !nodes.empty() && isVisible();
   const QPixmap before = animate ? viewport()->grab() : QPixmap();
   Rows.insert(Rows.begin() + at, nodes.begin(), nodes.end());
   ResetCaches();
@@ -295,16 +297,16 @@ static void Forget(TVopaNode*& reference, const TVopaNode* subtree, TVopaNode* s
 void TVopaTreeBox::CloseRow(int row) {
   if (row < 0 || row >= Count()) return;
   TVopaNode* node = Rows[size_t(row)];
-  if (!node->IsFolder() || !node->Opened) return;
+  if (!node->IsFolder() || !node->Opened()) return;
   FinishOpening();
   const int first = row + 1;
   const int last = LastRowBelow(row);
   int top = TopIndex();
-  if (Animation && last >= first && isVisible() && CanAnimate(first, last)) {
+  if (FAnimation && last >= first && isVisible() && CanAnimate(first, last)) {
     Frame = viewport()->grab();
     top = AnimateClosing(first, last);
   }
-  Forget(CurrentFolder, node, node);
+  Forget(FCurrentFolder, node, node);
   Forget(CurrentNode, node, nullptr);
   Forget(Drag.DropTarget, node, nullptr);
   node->Close();
@@ -322,12 +324,12 @@ void TVopaTreeBox::RemoveNode(TVopaNode* node) {
   FinishOpening();
   CloseRow(row);
   int top = TopIndex();
-  if (Animation && isVisible() && CanAnimate(row, row)) {
+  if (FAnimation && isVisible() && CanAnimate(row, row)) {
     Frame = viewport()->grab();
     top = AnimateClosing(row, row);
   }
-  TVopaNode* parent = node->Parent;
-  Forget(CurrentFolder, node, parent == RootNode.get() ? nullptr : parent);
+  TVopaNode* parent = node->Parent();
+  Forget(FCurrentFolder, node, parent == RootNode.get() ? nullptr : parent);
   Forget(CurrentNode, node, nullptr);
   Forget(Drag.DropTarget, node, nullptr);
   std::unique_ptr<TVopaNode> removed = parent->TakeChild(node);
@@ -341,13 +343,13 @@ void TVopaTreeBox::RemoveNode(TVopaNode* node) {
 }
 
 void TVopaTreeBox::CloseOthers() {
-  TVopaNode* current = CurrentFolder;
+  TVopaNode* current = FCurrentFolder;
   int currentRow = current ? RowOf(current) : -1;
   int row = 0;
   if (currentRow >= 0) {
     for (; row < currentRow; ++row) {
       TVopaNode* node = Rows[size_t(row)];
-      if (node->Opened && !current->IsWithin(node)) {
+      if (node->Opened() && !current->IsWithin(node)) {
         CloseRow(row);
         currentRow = RowOf(current);
       }
@@ -355,7 +357,7 @@ void TVopaTreeBox::CloseOthers() {
     row = currentRow + 1;
   }
   for (; row < Count(); ++row)
-    if (Rows[size_t(row)]->Opened) CloseRow(row);
+    if (Rows[size_t(row)]->Opened()) CloseRow(row);
 }
 
 void TVopaTreeBox::LeftButtonUp(Qt::KeyboardModifiers modifiers) {
@@ -369,9 +371,9 @@ void TVopaTreeBox::LeftButtonUp(Qt::KeyboardModifiers modifiers) {
   const bool book = !node->IsFolder();
   if (book) {
     SetCurrentNode(node);
-    CurrentFolder = node->Parent;
+    FCurrentFolder = node->Parent();
     ResetCaches();
-  } else if (node->Opened) {
+  } else if (node->Opened()) {
     CloseRow(row);
   } else {
     OpenRow(row);
@@ -386,19 +388,19 @@ void TVopaTreeBox::LeftButtonUp(Qt::KeyboardModifiers modifiers) {
 void TVopaTreeBox::RightButtonDown(QPoint pos) {
   EndDrag();
   if (!PopupOnItem) return;
-  PopupIndex = RowAt(pos);
-  if (PopupIndex >= 0) SetHot(PopupIndex, true);
+  FPopupIndex = RowAt(pos);
+  if (FPopupIndex >= 0) SetHot(FPopupIndex, true);
 }
 
 void TVopaTreeBox::RightButtonUp(QPoint pos, QPoint globalPos) {
   if (!PopupOnItem) return;
   const QPointer<TVopaTreeBox> alive(this);
-  if (RowAt(pos) == PopupIndex) PopupOnItem->exec(globalPos);
+  if (RowAt(pos) == FPopupIndex) PopupOnItem->exec(globalPos);
   // The menu's command may have rebuilt the tree, or added or removed rows before the one
   // clicked: whatever row is marked now, the mark ends with the menu.
   if (!alive) return;
   PopupShown = false;
-  for (TVopaNode* node : Rows) node->Hot = false;
+  for (TVopaNode* node : Rows) node->SetHot(false);
   viewport()->update();
 }
 

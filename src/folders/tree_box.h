@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TMouseStayTimer;
@@ -64,26 +65,22 @@ class TVopaTreeBox : public QAbstractScrollArea {
 
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int height);
-  int ItemOffset = 0;
-  QPointer<QMenu> PopupOnItem;
-  TVopaTreeBoxDragStyle DragStyle = TVopaTreeBoxDragStyle::tfbsCannotSort;
-  bool AutoClose = false;
-  bool Animation = true;
-  int ChildMargine = 10;
-  TColor Color = 0xFFFFFF;
-  TColor FolderFontColor = 0x444466;
+  void SetItemOffset(int offset) { ItemOffset = offset; }
+  void SetPopupOnItem(QMenu* menu) { PopupOnItem = menu; }
+  void SetDragStyle(TVopaTreeBoxDragStyle style) { DragStyle = style; }
+  bool Animation() const { return FAnimation; }
+  void SetAnimation(bool animation) { FAnimation = animation; }
+  void SetChildMargine(int margin) { ChildMargine = margin; }
+  void SetColor(TColor color) { Color = color; }
+  void SetFolderFontColor(TColor color) { FolderFontColor = color; }
   // Sort files that cannot be written are reported here, after the tree has changed.
-  TErrorEvent OnError;
+  void SetOnError(TErrorEvent onError) { OnError = std::move(onError); }
+  // Centres the icons in the rows; call after changing ItemHeight.
+  void UpdateImageTop();
 
-  int PopupIndex = -1;
-  TVopaNode* CurrentFolder = nullptr;
-  int ImageTop = 0;
-
-  TColorSet NormalColors;
-  TColorSet HotColors;
-  TColorSet CurrentColors;
-  TColorSet FolderColors;
-  TColorSet DimmedColors;
+  // The row of the last right click, -1 for none.
+  int PopupIndex() const { return FPopupIndex; }
+  TVopaNode* CurrentFolder() const { return FCurrentFolder; }
 
  protected:
   virtual void FileItemClick(TVopaNode* node);
@@ -100,10 +97,8 @@ class TVopaTreeBox : public QAbstractScrollArea {
   // Inserts rows at a row index, showing them appear frame by frame with Animation.
   void InsertRows(int at, const std::vector<TVopaNode*>& nodes);
   void UpdateScrollBar();
-
-  std::unique_ptr<TVopaNode> RootNode;
-  std::vector<TVopaNode*> Rows;
-  std::vector<QPixmap> Images;
+  void SetCurrentFolder(TVopaNode* folder) { FCurrentFolder = folder; }
+  void AddImage(const QPixmap& image) { Images.push_back(image); }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -124,7 +119,7 @@ class TVopaTreeBox : public QAbstractScrollArea {
     TDropMode DropMode = TDropMode::None;
     bool Accept = false;
   };
-  TDragState Drag;
+  const TDragState& DragState() const { return Drag; }
 
  private:
   enum class TRowState { Normal, Hot, Current, CurrentFolder, Pressed };
@@ -188,6 +183,31 @@ class TVopaTreeBox : public QAbstractScrollArea {
   void FillGap(QPainter& canvas, int top, int bottom);
   // Moves the gap's edges one step toward their ends and paints the rows around it.
   void PaintSlide(TFold& fold);
+
+  int ItemOffset = 0;
+  QPointer<QMenu> PopupOnItem;
+  TVopaTreeBoxDragStyle DragStyle = TVopaTreeBoxDragStyle::tfbsCannotSort;
+  bool AutoClose = false;
+  bool FAnimation = true;
+  int ChildMargine = 10;
+  TColor Color = 0xFFFFFF;
+  TColor FolderFontColor = 0x444466;
+  TErrorEvent OnError;
+
+  int FPopupIndex = -1;
+  TVopaNode* FCurrentFolder = nullptr;
+  int ImageTop = 0;
+
+  TColorSet NormalColors;
+  TColorSet HotColors;
+  TColorSet CurrentColors;
+  TColorSet FolderColors;
+  TColorSet DimmedColors;
+
+  std::unique_ptr<TVopaNode> RootNode;
+  std::vector<TVopaNode*> Rows;
+  std::vector<QPixmap> Images;
+  TDragState Drag;
 
   int FItemHeight = 17;
   int Selection = -1;

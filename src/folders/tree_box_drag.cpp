@@ -50,7 +50,7 @@ void TVopaTreeBox::DragOver(QPoint pos) {
     else if (quarter == 2)
       mode = target->IsFolder() ? TDropMode::Into : TDropMode::Before;
     else
-      mode = target->IsFolder() && target->Opened ? TDropMode::Into : TDropMode::After;
+      mode = target->IsFolder() && target->Opened() ? TDropMode::Into : TDropMode::After;
   } else if (inside) {
     mode = TDropMode::AtEnd;
   }
@@ -59,7 +59,7 @@ void TVopaTreeBox::DragOver(QPoint pos) {
   switch (mode) {
     case TDropMode::Before:
     case TDropMode::After:
-      Drag.DropParent = Drag.DropTarget->Parent;
+      Drag.DropParent = Drag.DropTarget->Parent();
       break;
     case TDropMode::Into:
       Drag.DropParent = Drag.DropTarget;
@@ -77,7 +77,7 @@ void TVopaTreeBox::DragOver(QPoint pos) {
 }
 
 bool TVopaTreeBox::CheckDrop() {
-  const bool sameFolder = Drag.DraggedNode->Parent == Drag.DropParent;
+  const bool sameFolder = Drag.DraggedNode->Parent() == Drag.DropParent;
   switch (DragStyle) {
     case TVopaTreeBoxDragStyle::tfbsCannotSort:
       return false;
@@ -104,7 +104,7 @@ void TVopaTreeBox::DoMove() {
   const TDropMode mode = Drag.DropMode;
   FinishOpening();
   CloseRow(RowOf(dragged));
-  TVopaNode* oldParent = dragged->Parent;
+  TVopaNode* oldParent = dragged->Parent();
   std::unique_ptr<TVopaNode> taken = oldParent->TakeChild(dragged);
   Tolerating([oldParent] { oldParent->SaveOrder(); });
   int position = 0;
@@ -113,9 +113,9 @@ void TVopaTreeBox::DoMove() {
   else if (mode == TDropMode::AtEnd)
     position = INT_MAX;
   // A closed folder takes the entry in by a rescan that frees the node.
-  const bool shown = parent->Opened;
+  const bool shown = parent->Opened();
   if (!shown) {
-    if (CurrentFolder == dragged) CurrentFolder = nullptr;
+    if (FCurrentFolder == dragged) FCurrentFolder = nullptr;
     if (CurrentNode == dragged) CurrentNode = nullptr;
   }
   Tolerating([&] { TVopaNode::AttachTo(std::move(taken), *parent, position); });
@@ -167,7 +167,7 @@ QRect TVopaTreeBox::MarkRect() const {
     case TDropMode::Before:
     case TDropMode::After: {
       const QRect row = RowRect(RowOf(Drag.DropTarget));
-      const int left = (Drag.DropTarget->Level - 1) * ChildMargine;
+      const int left = (Drag.DropTarget->Level() - 1) * ChildMargine;
       const int top = (Drag.DropMode == TDropMode::Before ? row.top() : row.bottom() + 1) - 1;
       return QRect(left, top, width - left, kMarkHeight);
     }

@@ -16,7 +16,7 @@ namespace {
 // The canonical paths of a folder node and of the folders above it.
 QStringList CanonicalChain(const TVopaNode* folder) {
   QStringList chain;
-  for (; folder; folder = folder->Parent) {
+  for (; folder; folder = folder->Parent()) {
     const QString canonical = QFileInfo(PathOf(folder)).canonicalFilePath();
     if (!canonical.isEmpty()) chain << canonical;
   }
@@ -25,66 +25,66 @@ QStringList CanonicalChain(const TVopaNode* folder) {
 
 }  // namespace
 
-TVopaNode::TVopaNode(TVopaNode* parent) : Parent(parent) {
+TVopaNode::TVopaNode(TVopaNode* parent) : FParent(parent) {
   if (parent) {
-    Level = parent->Level + 1;
-    SaveSort = parent->SaveSort;
+    FLevel = parent->FLevel + 1;
+    FSaveSort = parent->FSaveSort;
   }
 }
 
 void TVopaNode::UnloadChildren() {
-  for (auto child = Children.size(); child-- > 0;) {
-    if (Children[child]->Temporary)
-      Children.erase(Children.begin() + qsizetype(child));
+  for (auto child = FChildren.size(); child-- > 0;) {
+    if (FChildren[child]->FTemporary)
+      FChildren.erase(FChildren.begin() + qsizetype(child));
     else
-      Children[child]->Close();
+      FChildren[child]->Close();
   }
 }
 
 bool TVopaNode::Open() {
-  if (!Folder || Opened) return false;
+  if (!Folder || FOpened) return false;
   LoadChildren();
   // Open before ordering: the order is in place when writing its sort file fails.
-  Opened = true;
+  FOpened = true;
   SortChildren();
   return true;
 }
 
 bool TVopaNode::Close() {
-  if (!Folder || !Opened) return false;
+  if (!Folder || !FOpened) return false;
   UnloadChildren();
-  Opened = false;
+  FOpened = false;
   return true;
 }
 
 void TVopaNode::SetIsFolder(bool folder) {
   if (folder == Folder) return;
-  if (!folder) Children.clear();
+  if (!folder) FChildren.clear();
   Folder = folder;
 }
 
 std::unique_ptr<TVopaNode> TVopaNode::TakeChild(TVopaNode* child) {
   const int index = child->IndexInParent();
-  std::unique_ptr<TVopaNode> taken = std::move(Children[size_t(index)]);
-  Children.erase(Children.begin() + index);
-  taken->Parent = nullptr;
+  std::unique_ptr<TVopaNode> taken = std::move(FChildren[size_t(index)]);
+  FChildren.erase(FChildren.begin() + index);
+  taken->FParent = nullptr;
   return taken;
 }
 
 TVopaNode* TVopaNode::InsertChild(int position, std::unique_ptr<TVopaNode> child) {
-  position = std::clamp(position, 0, int(Children.size()));
-  child->Parent = this;
-  return Children.insert(Children.begin() + position, std::move(child))->get();
+  position = std::clamp(position, 0, int(FChildren.size()));
+  child->FParent = this;
+  return FChildren.insert(FChildren.begin() + position, std::move(child))->get();
 }
 
-void TVopaNode::FollowParent() { Level = Parent->Level + 1; }
+void TVopaNode::FollowParent() { FLevel = FParent->FLevel + 1; }
 
 TVopaNode* TVopaNode::AttachTo(std::unique_ptr<TVopaNode> node, TVopaNode& newParent, int& position) {
-  Q_ASSERT(node && !node->Parent);
-  node->Parent = &newParent;
+  Q_ASSERT(node && !node->FParent);
+  node->FParent = &newParent;
   node->FollowParent();
   node->FollowParents();
-  const bool wasOpen = newParent.Opened;
+  const bool wasOpen = newParent.FOpened;
   if (!wasOpen) {
     try {
       newParent.Open();
@@ -93,9 +93,9 @@ TVopaNode* TVopaNode::AttachTo(std::unique_ptr<TVopaNode> node, TVopaNode& newPa
     }
     // The rescan already found the moved entry on disk; the node takes its place.
     const QString name = node->GetName();
-    std::erase_if(newParent.Children, [&name](const auto& child) { return child->GetName() == name; });
+    std::erase_if(newParent.FChildren, [&name](const auto& child) { return child->GetName() == name; });
   }
-  position = std::min(position, int(newParent.Children.size()));
+  position = std::min(position, int(newParent.FChildren.size()));
   TVopaNode* attached = newParent.InsertChild(position, std::move(node));
   if (wasOpen) {
     newParent.SaveOrder();
@@ -113,14 +113,14 @@ void TVopaNode::FollowParents() {
 }
 
 bool TVopaNode::NextInSubtree(const TVopaNode* subtreeRoot, TVopaNode*& node) {
-  if (!node->Children.empty()) {
-    node = node->Children.front().get();
+  if (!node->FChildren.empty()) {
+    node = node->FChildren.front().get();
     return true;
   }
-  for (TVopaNode* at = node; at != subtreeRoot && at->Parent; at = at->Parent) {
+  for (TVopaNode* at = node; at != subtreeRoot && at->FParent; at = at->FParent) {
     const size_t next = size_t(at->IndexInParent()) + 1;
-    if (next < at->Parent->Children.size()) {
-      node = at->Parent->Children[next].get();
+    if (next < at->FParent->FChildren.size()) {
+      node = at->FParent->FChildren[next].get();
       return true;
     }
   }
@@ -129,8 +129,8 @@ bool TVopaNode::NextInSubtree(const TVopaNode* subtreeRoot, TVopaNode*& node) {
 }
 
 int TVopaNode::IndexInParent() const {
-  Q_ASSERT_X(Parent, "TVopaNode", "親無しノードのインデックスを取得しようとしました");
-  const auto& siblings = Parent->Children;
+  Q_ASSERT_X(FParent, "TVopaNode", "親無しノードのインデックスを取得しようとしました");
+  const auto& siblings = FParent->FChildren;
   const auto found =
       std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
   Q_ASSERT_X(found != siblings.end(), "TVopaNode", "Indexエラー.親ノードは子供だと思ってません><");
@@ -138,30 +138,30 @@ int TVopaNode::IndexInParent() const {
 }
 
 bool TVopaNode::IsWithin(const TVopaNode* x) const {
-  for (const TVopaNode* at = this; at; at = at->Parent)
+  for (const TVopaNode* at = this; at; at = at->FParent)
     if (at == x) return true;
   return false;
 }
 
 TVopaFileNode::TVopaFileNode(bool isFolder, TVopaNode* parent, const QString& path) : TVopaNode(parent) {
-  Temporary = true;
+  SetTemporary(true);
   SetPath(path);
   if (auto* fileParent = dynamic_cast<TVopaFileNode*>(parent)) {
-    Dir = fileParent->FullPath();
-    Filter = fileParent->Filter;
+    FDir = fileParent->FullPath();
+    FFilter = fileParent->FFilter;
   }
-  Caption = FileName;
+  SetCaption(FFileName);
   SetIsFolder(isFolder);
-  ImageIndex = isFolder ? ImageClosedFolder : ImageFile;
+  SetImageIndex(isFolder ? ImageClosedFolder : ImageFile);
 }
 
-QString TVopaFileNode::FullPath() const { return Dir + FileName + (IsFolder() ? QStringLiteral("/") : QString()); }
+QString TVopaFileNode::FullPath() const { return FDir + FFileName + (IsFolder() ? QStringLiteral("/") : QString()); }
 
-void TVopaFileNode::SetPath(const QString& path) { std::tie(Dir, FileName) = SplitPath(path); }
+void TVopaFileNode::SetPath(const QString& path) { std::tie(FDir, FFileName) = SplitPath(path); }
 
 void TVopaFileNode::FollowParent() {
   TVopaNode::FollowParent();
-  if (auto* fileParent = dynamic_cast<TVopaFileNode*>(Parent)) Dir = fileParent->FullPath();
+  if (auto* fileParent = dynamic_cast<TVopaFileNode*>(Parent())) FDir = fileParent->FullPath();
 }
 
 std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListEntries() {
@@ -174,22 +174,22 @@ std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListEntries() {
     // A link back up the tree would hold the tree again inside itself, without end.
     if (entry.isSymLink() && entry.isDir() && LinksBackUp(entry, CanonicalChain(this))) continue;
     auto child = std::make_unique<TVopaFileNode>(entry.isDir(), this, listing.fileName());
-    if (!Filter || Filter(*child)) entries.push_back(std::move(child));
+    if (child->PassesFilter()) entries.push_back(std::move(child));
   }
   return entries;
 }
 
 void TVopaFileNode::LoadChildren() {
   Q_ASSERT(IsFolder());
-  for (auto& entry : ListEntries()) Children.push_back(std::move(entry));
-  ImageIndex = ImageOpenFolder;
+  for (auto& entry : ListEntries()) MutableChildren().push_back(std::move(entry));
+  SetImageIndex(ImageOpenFolder);
 }
 
 bool TVopaFileNode::ListingChanged() {
-  if (!IsFolder() || !Opened) return false;
+  if (!IsFolder() || !Opened()) return false;
   QStringList listed, shown;
   for (const auto& entry : ListEntries()) listed << entry->GetName();
-  for (const auto& child : Children) shown << child->GetName();
+  for (const auto& child : Children()) shown << child->GetName();
   listed.sort();
   shown.sort();
   return listed != shown;
@@ -197,23 +197,24 @@ bool TVopaFileNode::ListingChanged() {
 
 void TVopaFileNode::UnloadChildren() {
   TVopaNode::UnloadChildren();
-  ImageIndex = ImageClosedFolder;
+  SetImageIndex(ImageClosedFolder);
 }
 
 void TVopaFileNode::SortChildren() {
-  const std::optional<TSortOrder> order = TSortOrder::Read(FullPath(), int(Children.size()));
+  auto& children = MutableChildren();
+  const std::optional<TSortOrder> order = TSortOrder::Read(FullPath(), int(children.size()));
   struct TKeyed {
     int Line;
     std::optional<QCollatorSortKey> Natural;
     std::unique_ptr<TVopaNode> Node;
   };
   std::vector<TKeyed> keyed;
-  keyed.reserve(Children.size());
-  for (auto& child : Children) {
+  keyed.reserve(children.size());
+  for (auto& child : children) {
     const int line = order ? order->IndexOf(child->GetName()) : -1;
     // The listing order of the disk means nothing to the user: what no line orders goes by name.
     std::optional<QCollatorSortKey> natural;
-    if (line < 0) natural = NaturalSortKey(child->Caption);
+    if (line < 0) natural = NaturalSortKey(child->Caption());
     keyed.push_back({line, std::move(natural), std::move(child)});
   }
   // Entries the file does not name come first.
@@ -223,16 +224,16 @@ void TVopaFileNode::SortChildren() {
     const int natural = a.Natural->compare(*b.Natural);
     return natural != 0 ? natural < 0 : a.Node->GetName() < b.Node->GetName();
   });
-  for (size_t i = 0; i < keyed.size(); ++i) Children[i] = std::move(keyed[i].Node);
-  if (!order || order->LineCount() != int(Children.size())) SaveOrder();
+  for (size_t i = 0; i < keyed.size(); ++i) children[i] = std::move(keyed[i].Node);
+  if (!order || order->LineCount() != int(children.size())) SaveOrder();
 }
 
 void TVopaFileNode::SaveOrder() {
   // Another user's folder (a link may lead anywhere) is never written into.
-  if (!SaveSort || !IsOwnFolder(FullPath())) return;
+  if (!SaveSort() || !IsOwnFolder(FullPath())) return;
   std::vector<std::pair<QString, QString>> entries;
-  entries.reserve(Children.size());
-  for (const auto& child : Children) entries.emplace_back(child->GetName(), child->Caption);
+  entries.reserve(Children().size());
+  for (const auto& child : Children()) entries.emplace_back(child->GetName(), child->Caption());
   WriteSortFile(FullPath(), entries);
 }
 

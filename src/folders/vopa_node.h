@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One entry of a lazily loaded tree: a folder loads its children when opened and frees
@@ -15,7 +16,7 @@ class TVopaNode {
   TVopaNode& operator=(const TVopaNode&) = delete;
 
   // The name the sort file knows the node by.
-  virtual QString GetName() const { return Caption; }
+  virtual QString GetName() const { return FCaption; }
   virtual void LoadChildren() {}
   // Frees every temporary child and closes the others.
   virtual void UnloadChildren();
@@ -27,6 +28,7 @@ class TVopaNode {
   // Unloads the children of an open folder; false for anything else.
   bool Close();
   bool IsFolder() const { return Folder; }
+  bool Opened() const { return FOpened; }
   void SetIsFolder(bool folder);
 
   // Puts a node without parent under newParent at position (clamped to the end) and saves
@@ -45,21 +47,35 @@ class TVopaNode {
   // True when x is this node or one of its ancestors.
   bool IsWithin(const TVopaNode* x) const;
 
-  TVopaNode* Parent = nullptr;
-  int Level = 0;
-  QString Caption;
-  bool Opened = false;
-  int ImageIndex = -1;
-  bool SaveSort = false;
-  bool Temporary = false;
-  std::vector<std::unique_ptr<TVopaNode>> Children;
-  bool Hot = false;
+  TVopaNode* Parent() const { return FParent; }
+  int Level() const { return FLevel; }
+  const QString& Caption() const { return FCaption; }
+  void SetCaption(const QString& caption) { FCaption = caption; }
+  int ImageIndex() const { return FImageIndex; }
+  bool SaveSort() const { return FSaveSort; }
+  void SetSaveSort(bool saveSort) { FSaveSort = saveSort; }
+  const std::vector<std::unique_ptr<TVopaNode>>& Children() const { return FChildren; }
+  bool Hot() const { return FHot; }
+  void SetHot(bool hot) { FHot = hot; }
 
  protected:
   // Takes the depth (and, for a file node, the folder) from the current parent.
   virtual void FollowParent();
+  void SetImageIndex(int index) { FImageIndex = index; }
+  // A temporary child goes when its folder closes.
+  void SetTemporary(bool temporary) { FTemporary = temporary; }
+  std::vector<std::unique_ptr<TVopaNode>>& MutableChildren() { return FChildren; }
 
  private:
+  TVopaNode* FParent = nullptr;
+  int FLevel = 0;
+  QString FCaption;
+  bool FOpened = false;
+  int FImageIndex = -1;
+  bool FSaveSort = false;
+  bool FTemporary = false;
+  std::vector<std::unique_ptr<TVopaNode>> FChildren;
+  bool FHot = false;
   bool Folder = false;
 };
 
@@ -75,7 +91,7 @@ class TVopaFileNode : public TVopaNode {
   // path is a full path, or just the entry's name when parent is a file node.
   TVopaFileNode(bool isFolder, TVopaNode* parent, const QString& path);
 
-  QString GetName() const override { return FileName; }
+  QString GetName() const override { return FFileName; }
   void LoadChildren() override;
   // True when a fresh listing of this open folder would hold other entries than it shows.
   bool ListingChanged();
@@ -86,15 +102,21 @@ class TVopaFileNode : public TVopaNode {
   // Dir + FileName, with a trailing separator for a folder.
   QString FullPath() const;
   void SetPath(const QString& path);
-
-  QString Dir;
-  QString FileName;
-  TVopaNodeFilter Filter;
+  const QString& Dir() const { return FDir; }
+  const QString& FileName() const { return FFileName; }
+  // Taken over by the entries listed under this folder.
+  void SetFilter(TVopaNodeFilter filter) { FFilter = std::move(filter); }
+  // Runs the filter on the node, which it may change; true when the node is kept.
+  bool PassesFilter() { return !FFilter || FFilter(*this); }
 
  protected:
   void FollowParent() override;
 
  private:
+  QString FDir;
+  QString FFileName;
+  TVopaNodeFilter FFilter;
+
   // The entries a listing of this folder shows now, in the file system's order, filtered.
   std::vector<std::unique_ptr<TVopaFileNode>> ListEntries();
 };

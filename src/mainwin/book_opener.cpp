@@ -56,7 +56,7 @@ TBook* TBookOpener::OpenReadableBook(const QString& path) {
 }
 
 void TBookOpener::ReportLoadNote(TBook& book) {
-  if (book.LoadNote.isEmpty()) return;
-  Errors.Report(book.LoadNote);
-  book.LoadNote.clear();
+  if (book.LoadNote().isEmpty()) return;
+  Errors.Report(book.LoadNote());
+  book.SetLoadNote(QString());
 }

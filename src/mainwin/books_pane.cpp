@@ -68,22 +68,22 @@ TBooksPane::TBooksPane(QWidget& window, QWidget& panel, QLabel& titleBar, QLabel
 void TBooksPane::BuildTree() {
   Tree = new TVopaFileBox(&Panel);
   Tree->setObjectName(QStringLiteral("FileBox"));
-  Tree->DragStyle = TVopaTreeBoxDragStyle::tfbsCanMoveFolder;
-  Tree->ChildMargine = 7;
-  Tree->FolderFontColor = 0x444466;
-  Tree->SaveSort = true;
+  Tree->SetDragStyle(TVopaTreeBoxDragStyle::tfbsCanMoveFolder);
+  Tree->SetChildMargine(7);
+  Tree->SetFolderFontColor(0x444466);
+  Tree->SetSaveSort(true);
   Tree->SetFileExtention(kBookExtension);
   Tree->setMinimumHeight(kMinBooksPane);
-  Tree->OnFileItemClick = [this](const QString& path, TVopaFileBox*) {
-    Handlers.Run([this, &path] { Handlers.ShowBook(path); });
-  };
-  Tree->OnFileMove = [this](const QString& from, const QString& to, TVopaFileBox*) {
+  Tree->SetOnFileItemClick(
+      [this](const QString& path, TVopaFileBox*) { Handlers.Run([this, &path] { Handlers.ShowBook(path); }); });
+  const auto moved = [this](const QString& from, const QString& to, TVopaFileBox*) {
     Handlers.Run([this, &from, &to] { Handlers.EntryMoved(from, to); });
   };
-  Tree->OnFolderMove = Tree->OnFileMove;
+  Tree->SetOnFileMove(moved);
+  Tree->SetOnFolderMove(moved);
   // A book written while its file or folder moves would come back at the old place.
-  Tree->BeforeMove = [this] { Handlers.Run(Handlers.BeforeMove); };
-  Tree->OnError = Handlers.Report;
+  Tree->SetBeforeMove([this] { Handlers.Run(Handlers.BeforeMove); });
+  Tree->SetOnError(Handlers.Report);
   Panel.layout()->addWidget(Tree);
   static_cast<QVBoxLayout*>(Panel.layout())->setStretchFactor(Tree, 1);
   new TClickWatcher(&TitleBar, [this](QMouseEvent* event) {
@@ -110,7 +110,7 @@ void TBooksPane::BuildBookPopup(QWidget& window, QAction& settings) {
   N22 = item("N22", QStringLiteral("フォルダ削除..."), Handlers.Remove);
   N26 = item("N26", QStringLiteral("ブック削除"), Handlers.Remove);
   QObject::connect(popup, &QMenu::aboutToShow, popup, [this] { Handlers.Run(Handlers.Popup); });
-  Tree->PopupOnItem = popup;
+  Tree->SetPopupOnItem(popup);
 }
 
 // The book title bar lists every book, and the trash under "Extra".
@@ -123,9 +123,8 @@ void TBooksPane::BuildTitleBarMenu(QWidget& window, QLabel& bookTitleBar, QActio
   extra->addAction(&openTrash);
   VopaFileMenu1 =
       NewBookMenu(&window, QStringLiteral("VopaFileMenu1"), menu, bookPlace, TVopaMenuRefreshTiming::tmrOnPopup);
-  VopaFileMenu1->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) {
-    Handlers.Run([this, &path] { Handlers.ShowBook(path); });
-  };
+  VopaFileMenu1->SetOnFileItemClick(
+      [this](const QString& path, TVopaFileMenu*) { Handlers.Run([this, &path] { Handlers.ShowBook(path); }); });
   new TClickWatcher(&bookTitleBar, [menu](QMouseEvent* event) { menu->popup(event->globalPosition().toPoint()); });
 }
 
@@ -144,19 +143,18 @@ void TBooksPane::BuildMoveMenu(QWidget& window, QMenu& memoPopup) {
   VopaMoveMenuCur = NewBookMenu(&window, QStringLiteral("VopaMoveMenuCur"), moveMenu, currentPlace,
                                 TVopaMenuRefreshTiming::tmrOnParentClick);
   for (TVopaFileMenu* menu : {VopaMovwMenuRoot, VopaMoveMenuCur})
-    menu->OnFileItemClick = [this](const QString& path, TVopaFileMenu*) {
-      Handlers.Run([this, &path] { MoveCurMemoTo(path); });
-    };
+    menu->SetOnFileItemClick(
+        [this](const QString& path, TVopaFileMenu*) { Handlers.Run([this, &path] { MoveCurMemoTo(path); }); });
   // At the top level the second list already is the whole book directory.
   QObject::connect(&memoPopup, &QMenu::aboutToShow, moveMenu,
-                   [this] { BooksItem->setVisible(Current.Book() && Current.Book()->Dir != Dirs.BookDir); });
+                   [this] { BooksItem->setVisible(Current.Book() && Current.Book()->Dir() != Dirs.BookDir); });
 }
 
 void TBooksPane::MoveCurMemoTo(const QString& path) { Handlers.MoveCurrentMemoTo(Handlers.OpenBook(path)); }
 
 QString TBooksPane::PopupFolder() const {
   const TVopaNode* node = Tree->PopupNode();
-  return node->IsFolder() ? Tree->PopupPath() : PathOf(node->Parent);
+  return node->IsFolder() ? Tree->PopupPath() : PathOf(node->Parent());
 }
 
 void TBooksPane::PopupBook2Popup() {
@@ -172,13 +170,13 @@ void TBooksPane::PointAtBookDir() {
 }
 
 void TBooksPane::ShowBook(const TBook& book) {
-  VopaMoveMenuCur->SetRootPath(book.Dir);
+  VopaMoveMenuCur->SetRootPath(book.Dir());
   // A book outside the tree (the trash, a file opened from elsewhere) leaves no row marked.
   if (!Tree->Locate(book.GetPath())) Tree->SetCurrentPath(QString());
 }
 
 void TBooksPane::FollowCurrentBook() {
-  if (Current.Book()) VopaMoveMenuCur->SetRootPath(Current.Book()->Dir);
+  if (Current.Book()) VopaMoveMenuCur->SetRootPath(Current.Book()->Dir());
 }
 
 void TBooksPane::FitBooksPanel() {

@@ -48,10 +48,6 @@ class TQumColListBox : public QAbstractScrollArea {
   // The item under a viewport position, -1 for none.
   int ItemAt(QPoint pos) const;
 
-  TColorSet SelectedColors;
-  TColorSet PressedColors;
-  TColorSet NormalColors;
-
  signals:
   void IdxChange();
   void Click();
@@ -80,6 +76,9 @@ class TQumColListBox : public QAbstractScrollArea {
   void MouseUp(QPoint pos);
   int KeyTarget(int key) const;
 
+  TColorSet SelectedColors;
+  TColorSet PressedColors;
+  TColorSet NormalColors;
   TDataFunc FOnData;
   QPointer<QMenu> FPopupOnItem;
   int FCount = 0;

@@ -28,7 +28,7 @@ TSettingsCommand::TSettingsCommand(QWidget& window, TSettingsWindow services, TV
 void TSettingsCommand::Execute() {
   TPagesDlg dialog(Prm, BookDir, &Window);
   dialog.InitControls();
-  if (dialog.exec() == QDialog::Accepted) ApplySettings(dialog.newPRM);
+  if (dialog.exec() == QDialog::Accepted) ApplySettings(dialog.NewPRM());
   Window.update();
 }
 

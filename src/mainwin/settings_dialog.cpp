@@ -138,10 +138,10 @@ QMenu* TPagesDlg::NewBookPopup(const char* name, const char* firstName, const QS
   books->SetTargetMenu(popup, placeholder);
   books->SetRefreshTiming(TVopaMenuRefreshTiming::tmrOnPopup);
   books->SetFileExtention(kBookExtension);
-  books->OnFileItemClick = [this, button, path](const QString& chosen, TVopaFileMenu*) {
+  books->SetOnFileItemClick([this, button, path](const QString& chosen, TVopaFileMenu*) {
     newPRM.*path = chosen;
     (*button)->setText(BookName(chosen));
-  };
+  });
   BookMenus.push_back(books);
   return popup;
 }
@@ -278,10 +278,10 @@ QWidget* TPagesDlg::BuildListPage() {
   VopaFileBox1->setObjectName(QStringLiteral("VopaFileBox1"));
   VopaFileBox1->setFrameShape(QFrame::Panel);
   VopaFileBox1->setFrameShadow(QFrame::Sunken);
-  VopaFileBox1->Color = 0xFFFFFF;
-  VopaFileBox1->FolderFontColor = 0x444466;
-  VopaFileBox1->ItemOffset = 1;
-  VopaFileBox1->SaveSort = false;
+  VopaFileBox1->SetColor(0xFFFFFF);
+  VopaFileBox1->SetFolderFontColor(0x444466);
+  VopaFileBox1->SetItemOffset(1);
+  VopaFileBox1->SetSaveSort(false);
   VopaFileBox1->SetFileExtention(kBookExtension);
   auto* sampleColumn = new QVBoxLayout(sample);
   sampleColumn->addWidget(VopaFileBox1);
@@ -296,6 +296,11 @@ QWidget* TPagesDlg::BuildListPage() {
   column->addLayout(row, 1);
   column->addWidget(reset, 0, Qt::AlignRight);
   return page;
+}
+
+void TPagesDlg::SetNewPRM(const TVopaPrm& prm) {
+  newPRM = prm;
+  InitControls();
 }
 
 void TPagesDlg::InitControls() {
@@ -327,7 +332,7 @@ bool TPagesDlg::eventFilter(QObject* watched, QEvent* event) {
   const QVariant tag = watched->property("tag");
   if (tag.isValid() && event->type() == QEvent::MouseButtonPress) SelectSlot(quint8(tag.toUInt()));
   // The frame follows its sample when the layout places it.
-  if (tag.isValid() && tag.toUInt() == SelectedSlot &&
+  if (tag.isValid() && tag.toUInt() == FSelectedSlot &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize))
     PlaceShape();
   return QDialog::eventFilter(watched, event);
@@ -347,13 +352,13 @@ TColorSet& TPagesDlg::SlotColors(quint8 slot) {
 }
 
 void TPagesDlg::SelectSlot(quint8 slot) {
-  SelectedSlot = slot;
+  FSelectedSlot = slot;
   PlaceShape();
   Shape1->show();
 }
 
 void TPagesDlg::PlaceShape() {
-  const QRect around = Samples[SelectedSlot]->geometry();
+  const QRect around = Samples[FSelectedSlot]->geometry();
   Shape1->setGeometry(around.x() - kShapeMargin, around.y() - kShapeMargin, around.width() + 5, around.height() + 5);
   Shape1->raise();
 }
@@ -372,8 +377,8 @@ void TPagesDlg::ShowColorSamples() {
 }
 
 void TPagesDlg::EditColor(bool fontColor) {
-  if (SelectedSlot == kNoSlot) return;
-  TColorSet& set = SlotColors(SelectedSlot);
+  if (FSelectedSlot == kNoSlot) return;
+  TColorSet& set = SlotColors(FSelectedSlot);
   TColor& color = fontColor ? set.FontColor : set.BackColor;
   ColorDialog1->setCurrentColor(ToQColor(color));
   if (ColorDialog1->exec() != QDialog::Accepted) return;
@@ -393,7 +398,7 @@ void TPagesDlg::ApplyFontPreviews() {
 void TPagesDlg::ApplyListPreview() {
   VopaFileBox1->setFont(
       QFont(ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : newPRM.ListFontName, UpDown2->value()));
-  VopaFileBox1->ItemOffset = UpDown6->value();
+  VopaFileBox1->SetItemOffset(UpDown6->value());
   if (VopaFileBox1->ItemHeight() != UpDown5->value()) {
     VopaFileBox1->SetItemHeight(UpDown5->value());
     VopaFileBox1->UpdateImageTop();

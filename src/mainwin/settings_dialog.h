@@ -30,9 +30,11 @@ class TPagesDlg : public QDialog {
   // OK: the controls' values into newPRM, then the dialog closes accepted.
   void OKBtnClick();
 
-  TVopaPrm newPRM;
-  quint8 SelectedSlot = kNoSlot;
-  QColorDialog* ColorDialog1;
+  // The edited copy; setting it fills the controls again.
+  const TVopaPrm& NewPRM() const { return newPRM; }
+  void SetNewPRM(const TVopaPrm& prm);
+  // The sample whose colours the colour buttons edit.
+  quint8 SelectedSlot() const { return FSelectedSlot; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +59,9 @@ class TPagesDlg : public QDialog {
   void ResetMemoPage();
   void ResetListPage();
 
+  TVopaPrm newPRM;
+  quint8 FSelectedSlot = kNoSlot;
+  QColorDialog* ColorDialog1;
   QString BookDir;
   QLineEdit* opCaption;
   QPushButton* opStartupBookBtn = nullptr;

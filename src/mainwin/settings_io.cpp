@@ -76,7 +76,7 @@ void TForm1::ApplyListLook() {
   QumColListBox1->SetItemOffset(Prm.ItemOffset);
   QumColListBox1->SetItemHeight(Prm.ItemHeight);
   FileBox->setFont(QumColListBox1->font());
-  FileBox->ItemOffset = Prm.ItemOffset;
+  FileBox->SetItemOffset(Prm.ItemOffset);
   FileBox->SetItemHeight(Prm.ItemHeight);
   FileBox->UpdateImageTop();
 }

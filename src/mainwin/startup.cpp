@@ -66,7 +66,7 @@ void TStartup::OpenTrashBook() {
     readError = error.Message;
   }
   // Plain text is no trash: read as one, it would be saved back as a memo of raw text.
-  if (trash && trash->LoadedForm == TBookForm::PlainText) {
+  if (trash && trash->LoadedForm() == TBookForm::PlainText) {
     trash.reset();
     readError = Msg::NotBookForm();
   }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -19,15 +20,17 @@ class TVrTextDropTarget : public QObject {
 
   void SetWindow(QWidget* window);
   QWidget* Window() const { return FWindow; }
-  TTextDropEvent OnTextDrop;
+  void SetOnTextDrop(TTextDropEvent onDrop) { OnTextDrop = std::move(onDrop); }
   // Local files, as a file manager drags them; they win over the text that names them.
-  TFilesDropEvent OnFilesDrop;
+  void SetOnFilesDrop(TFilesDropEvent onDrop) { OnFilesDrop = std::move(onDrop); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class TOffer { Nothing, Text, Files };
+  TTextDropEvent OnTextDrop;
+  TFilesDropEvent OnFilesDrop;
   QPointer<QWidget> FWindow;
   // What the data being dragged offers.
   TOffer Offer = TOffer::Nothing;

@@ -72,8 +72,8 @@ TTextTransfer::TTextTransfer(QWidget& window, TTextTransferWindow services, TVop
     });
   });
   VrTextDropTarget1->SetWindow(&Window);
-  VrTextDropTarget1->OnTextDrop = [this](const QString& text) { Services.Run([this, &text] { TextDrop(text); }); };
-  VrTextDropTarget1->OnFilesDrop = [this](const QStringList& paths) { FilesDrop(paths); };
+  VrTextDropTarget1->SetOnTextDrop([this](const QString& text) { Services.Run([this, &text] { TextDrop(text); }); });
+  VrTextDropTarget1->SetOnFilesDrop([this](const QStringList& paths) { FilesDrop(paths); });
 }
 
 void TTextTransfer::OpenBook(const QString& path) { ShowFileAsBook(path, true); }
@@ -91,7 +91,7 @@ void TTextTransfer::ShowFileAsBook(const QString& path, bool booksInPlace) {
   }
   // Only a file in the program's own form may be written back where it lies: the first save of
   // anything else would turn it into a book file.
-  const bool ownForm = book->LoadedForm == TBookForm::Xml || book->LoadedForm == TBookForm::Repaired;
+  const bool ownForm = book->LoadedForm() == TBookForm::Xml || book->LoadedForm() == TBookForm::Repaired;
   if (book != &Trash && !Folders.Locate(book->GetPath()) && !(booksInPlace && ownForm)) {
     // A file from outside the tree becomes a book of its own in the current folder; the
     // file itself stays as it was, and a book of the same name there is never replaced.

@@ -15,10 +15,6 @@ class TTrashPanel : public QFrame {
   // Changes take effect in prm at once; emptyTrash deletes every trash memo.
   TTrashPanel(TVopaPrm& prm, std::function<void()> emptyTrash, QWidget* parent = nullptr);
 
-  QCheckBox* CheckTrash;
-  QLineEdit* EditTrasjDay;
-  QPushButton* BtnNowBurn;
-
  private:
   void PlaceDayField();
   void Apply();
@@ -26,4 +22,7 @@ class TTrashPanel : public QFrame {
   void ShowDays();
 
   TVopaPrm& Prm;
+  QCheckBox* CheckTrash;
+  QLineEdit* EditTrasjDay;
+  QPushButton* BtnNowBurn;
 };

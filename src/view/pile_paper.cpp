@@ -63,12 +63,12 @@ void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
 
 void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
-  if (Paper) Paper->Pile.PaperPressed(*Paper);
+  if (Paper) Paper->MousePressed();
 }
 
 void TMemoForPileView::mouseReleaseEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseReleaseEvent(event);
-  if (Paper) Paper->Pile.PaperReleased();
+  if (Paper) Paper->MouseReleased();
 }
 
 void TMemoForPileView::contextMenuEvent(QContextMenuEvent* event) {
@@ -101,6 +101,10 @@ void TMemoForPileView::showEvent(QShowEvent* event) {
 }
 
 TSimplePilePaper::TSimplePilePaper(TPileView& view) : TPaper(view), Pile(view) {}
+
+void TSimplePilePaper::MousePressed() { Pile.PaperPressed(*this); }
+
+void TSimplePilePaper::MouseReleased() { Pile.PaperReleased(); }
 
 TSimplePilePaper::~TSimplePilePaper() { ReleaseEditor(); }
 
@@ -181,7 +185,7 @@ void TSimplePilePaper::ApplyColors() {
 }
 
 void TSimplePilePaper::ApplyFont() {
-  LineHeight = 0;
+  FLineHeight = 0;
   EstimatedText = QString();
   LineWidths.clear();
   if (TMemoForPileView* editor = Editor()) {
@@ -212,10 +216,10 @@ QString TSimplePilePaper::EditorText() const {
   return LoadedText(*Memo);
 }
 
-void TSimplePilePaper::MeasureLineHeight() { LineHeight = Pile.PaperLineHeight(); }
+void TSimplePilePaper::MeasureLineHeight() { FLineHeight = Pile.PaperLineHeight(); }
 
 bool TSimplePilePaper::HeightIsExact() const {
-  if (MeasuredGeneration != Pile.MeasureGeneration() || LineHeight <= 0) return false;
+  if (MeasuredGeneration != Pile.MeasureGeneration() || FLineHeight <= 0) return false;
   // An editor measures itself after every change of its text.
   return Editor() || SameText(MeasuredText, Memo->Text());
 }
@@ -227,13 +231,13 @@ void TSimplePilePaper::PrepareEstimate() {
 }
 
 void TSimplePilePaper::Estimate() {
-  if (LineHeight <= 0) MeasureLineHeight();
+  if (FLineHeight <= 0) MeasureLineHeight();
   PrepareEstimate();
-  SetHeight(TPaperEstimator::Height(LineWidths, Pile.PaperWidth() - 2 * kPaperDocumentMargin, LineHeight));
+  SetHeight(TPaperEstimator::Height(LineWidths, Pile.PaperWidth() - 2 * kPaperDocumentMargin, FLineHeight));
 }
 
 void TSimplePilePaper::MeasureExact() {
-  if (LineHeight <= 0) MeasureLineHeight();
+  if (FLineHeight <= 0) MeasureLineHeight();
   int height;
   if (TMemoForPileView* editor = Editor()) {
     // The editor lays its text out anyway: its document gives the height once it shows the
@@ -241,7 +245,7 @@ void TSimplePilePaper::MeasureExact() {
     if (!editor->isVisible() || TextPending) return;
     // The document wraps at the editor's width, which follows the pile's only when placed.
     if (editor->width() != Pile.PaperWidth()) editor->resize(Pile.PaperWidth(), editor->height());
-    height = DocumentPaperHeight(*editor->document(), LineHeight);
+    height = DocumentPaperHeight(*editor->document(), FLineHeight);
   } else {
     height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
   }
@@ -251,7 +255,7 @@ void TSimplePilePaper::MeasureExact() {
 }
 
 bool TSimplePilePaper::TakeHeight(int height, const QString& text) {
-  if (Editor() || LineHeight <= 0 || !SameText(text, Memo->Text())) return false;
+  if (Editor() || FLineHeight <= 0 || !SameText(text, Memo->Text())) return false;
   MeasuredGeneration = Pile.MeasureGeneration();
   MeasuredText = text;
   if (height == Height) return false;
@@ -319,7 +323,7 @@ void TSimplePilePaper::SetCaretToEnd() { EnsureEditor()->moveCursor(QTextCursor:
 std::optional<QRect> TSimplePilePaper::CaretLine() const {
   if (!Editor()) return std::nullopt;
   const QRect caret = Editor()->cursorRect();
-  return QRect(caret.left(), caret.top(), caret.width(), LineHeight);
+  return QRect(caret.left(), caret.top(), caret.width(), FLineHeight);
 }
 
 void TSimplePilePaper::AppendMemoText(const QString& memoText) {

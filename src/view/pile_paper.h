@@ -88,12 +88,16 @@ class TSimplePilePaper : public TPaper {
   // Replaces the whole text as an edit (the change is written back), forgets the editor's
   // undo history and puts the caret.
   void ReplaceText(const QString& editorText, int caret);
-
-  TPileView& Pile;
-  int LineHeight = 0;
+  // The editor's mouse buttons, told to the pile.
+  void MousePressed();
+  void MouseReleased();
+  // Of one text line in the editor; 0 until measured.
+  int LineHeight() const { return FLineHeight; }
 
  private:
   void SetHeight(int height);
+  TPileView& Pile;
+  int FLineHeight = 0;
   // The text and generation of the pile's metrics the height was measured for.
   int MeasuredGeneration = -1;
   bool TextPending = false;

@@ -90,7 +90,7 @@ TPileView::TPileView(TViewHost& host, QWidget* parent) : TView(host), Box(new TS
     SyncInSight();
     FeedMeasurer();
   });
-  Box->OnTyping = [this](QEvent* event) { return TypedWithoutCurrentMemo(event); };
+  Box->SetOnTyping([this](QEvent* event) { return TypedWithoutCurrentMemo(event); });
   UpdateFont();
   SetPaperFocus(true);
 }
@@ -99,7 +99,7 @@ TPileView::~TPileView() {
   Measurer.reset();
   if (Box) Box->hide();
   Sighted.clear();
-  Papers.clear();
+  FPapers.clear();
   delete Box.data();
 }
 
@@ -112,7 +112,7 @@ void TPileView::SetPaperFocus(bool focused) {
 }
 
 bool TPileView::TypedWithoutCurrentMemo(QEvent* event) {
-  if (Host.GetCurrentMemo() || Papers.empty()) return false;
+  if (Host.GetCurrentMemo() || FPapers.empty()) return false;
   TView::SetPaperFocus(true);
   Host.SelectMemoAt(0);
   QWidget* target = QApplication::focusWidget();
@@ -123,7 +123,7 @@ bool TPileView::TypedWithoutCurrentMemo(QEvent* event) {
 
 void TPileView::SetColors(const TColorSet& colors) {
   TView::SetColors(colors);
-  for (auto& paper : Papers) paper->SetColors(colors);
+  for (auto& paper : FPapers) paper->SetColors(colors);
 }
 
 void TPileView::SetFontName(const QString& name) {
@@ -150,7 +150,7 @@ void TPileView::UpdateFont() {
   const QFontMetrics metrics(Font);
   LineHeight = qMax(qCeil(line.height()), metrics.height() + qMax(0, metrics.leading()));
   PaperEstimator = TPaperEstimator(Font);
-  for (auto& paper : Papers) paper->ApplyFont();
+  for (auto& paper : FPapers) paper->ApplyFont();
   PrepareEstimates();
   // Every height was measured with the old font.
   GenerationWidth = -1;
@@ -180,10 +180,10 @@ void TPileView::SetBook(TBook* book) {
   SuspendAlign();
   if (Book) ClearPapers();
   Book = book;
-  if (Book) Papers.reserve(size_t(Book->Count()));
-  for (int i = 0; Book && i < Book->Count(); ++i) Papers.push_back(CreatePaper(i, kMemoTypeFromMemo));
+  if (Book) FPapers.reserve(size_t(Book->Count()));
+  for (int i = 0; Book && i < Book->Count(); ++i) FPapers.push_back(CreatePaper(i, kMemoTypeFromMemo));
   PrepareEstimates();
-  for (int i = 0; i < int(Papers.size()); ++i) PlacePaperAt(i);
+  for (int i = 0; i < int(FPapers.size()); ++i) PlacePaperAt(i);
   ResumeAlign();
   window->setUpdatesEnabled(wasUpdating);
   RestartMeasuring();
@@ -191,8 +191,8 @@ void TPileView::SetBook(TBook* book) {
 
 void TPileView::PrepareEstimates() {
   constexpr std::size_t kPapersPerThread = 512;
-  InParallel(Papers.size(), kPapersPerThread, [this](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) Papers[i]->PrepareEstimate();
+  InParallel(FPapers.size(), kPapersPerThread, [this](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) FPapers[i]->PrepareEstimate();
   });
 }
 
@@ -206,8 +206,8 @@ std::unique_ptr<TPaper> TPileView::CreatePaper(int index, TMemoTypeNo memoType) 
 }
 
 void TPileView::PlacePaperAt(int index) {
-  Q_ASSERT(index >= 0 && index < int(Papers.size()));
-  TPaper& paper = *Papers[size_t(index)];
+  Q_ASSERT(index >= 0 && index < int(FPapers.size()));
+  TPaper& paper = *FPapers[size_t(index)];
   SuspendAlign();
   if (paper.LoadState == TLoadState::NotLoaded) paper.Load();
   paper.DoCommand(pcRelayout);
@@ -219,27 +219,27 @@ void TPileView::PlacePaperAt(int index) {
 void TPileView::ClearPapers() {
   ++Generation;  // results of jobs still running belong to the papers that go now
   Sighted.clear();
-  while (!Papers.empty()) Papers.pop_back();
+  while (!FPapers.empty()) FPapers.pop_back();
   Restack(0);
 }
 
 void TPileView::SetPaperAt(int index, std::unique_ptr<TPaper> paper) {
-  Q_ASSERT(index >= 0 && index < int(Papers.size()) && paper);
-  Forget(Papers[size_t(index)].get());
-  Papers[size_t(index)] = std::move(paper);
+  Q_ASSERT(index >= 0 && index < int(FPapers.size()) && paper);
+  Forget(FPapers[size_t(index)].get());
+  FPapers[size_t(index)] = std::move(paper);
 }
 
 void TPileView::Forget(const TPaper* paper) { std::erase(Sighted, paper); }
 
 TPaper* TPileView::CurrentPaper() const {
   const int index = Host.GetCurrentIndex();
-  if (!Host.GetCurrentMemo() || index < 0 || index >= int(Papers.size())) return nullptr;
-  return Papers[size_t(index)].get();
+  if (!Host.GetCurrentMemo() || index < 0 || index >= int(FPapers.size())) return nullptr;
+  return FPapers[size_t(index)].get();
 }
 
 int TPileView::IndexOf(const TPaper* paper) const {
-  auto found = std::find_if(Papers.begin(), Papers.end(), [paper](const auto& p) { return p.get() == paper; });
-  return found == Papers.end() ? -1 : int(found - Papers.begin());
+  auto found = std::find_if(FPapers.begin(), FPapers.end(), [paper](const auto& p) { return p.get() == paper; });
+  return found == FPapers.end() ? -1 : int(found - FPapers.begin());
 }
 
 int TPileView::ScrollPos() const { return Box->verticalScrollBar()->value(); }
@@ -268,14 +268,14 @@ void TPileView::Restack(int from) {
 
 void TPileView::RestackTops(int from) {
   int y = 0;
-  if (from > 0 && from <= int(Papers.size())) {
-    const TPaper& previous = *Papers[size_t(from) - 1];
+  if (from > 0 && from <= int(FPapers.size())) {
+    const TPaper& previous = *FPapers[size_t(from) - 1];
     y = previous.Top + previous.Height;
   } else {
     from = 0;
   }
-  for (size_t i = size_t(from); i < Papers.size(); ++i) {
-    TPaper& paper = *Papers[i];
+  for (size_t i = size_t(from); i < FPapers.size(); ++i) {
+    TPaper& paper = *FPapers[i];
     paper.Top = y;
     y += paper.Height;
   }
@@ -290,26 +290,26 @@ void TPileView::UpdateScrollRange() {
 }
 
 int TPileView::IndexAtY(int y) const {
-  auto found = std::partition_point(Papers.begin(), Papers.end(),
+  auto found = std::partition_point(FPapers.begin(), FPapers.end(),
                                     [y](const auto& paper) { return paper->Top + paper->Height <= y; });
-  return int(found - Papers.begin());
+  return int(found - FPapers.begin());
 }
 
 TPileView::TAnchor TPileView::Anchor() const {
   const int top = ScrollPos();
   int index = Host.GetCurrentIndex();
-  const bool currentInSight = index >= 0 && index < int(Papers.size()) &&
-                              Papers[size_t(index)]->Top < top + VisibleHeight() &&
-                              Papers[size_t(index)]->Top + Papers[size_t(index)]->Height > top;
+  const bool currentInSight = index >= 0 && index < int(FPapers.size()) &&
+                              FPapers[size_t(index)]->Top < top + VisibleHeight() &&
+                              FPapers[size_t(index)]->Top + FPapers[size_t(index)]->Height > top;
   if (!currentInSight) index = IndexAtY(top);
-  if (index >= int(Papers.size())) return {};
-  return {index, Papers[size_t(index)]->Top - top};
+  if (index >= int(FPapers.size())) return {};
+  return {index, FPapers[size_t(index)]->Top - top};
 }
 
 void TPileView::KeepAnchor(const TAnchor& anchor) {
   UpdateScrollRange();
-  if (anchor.Index < 0 || anchor.Index >= int(Papers.size())) return;
-  Box->verticalScrollBar()->setValue(Papers[size_t(anchor.Index)]->Top - anchor.Offset);
+  if (anchor.Index < 0 || anchor.Index >= int(FPapers.size())) return;
+  Box->verticalScrollBar()->setValue(FPapers[size_t(anchor.Index)]->Top - anchor.Offset);
 }
 
 void TPileView::SyncInSight() {
@@ -319,8 +319,8 @@ void TPileView::SyncInSight() {
   const int top = ScrollPos();
   const int bottom = top + VisibleHeight();
   std::vector<TPaper*> sighted;
-  for (int i = IndexAtY(top); i < int(Papers.size()) && Papers[size_t(i)]->Top < bottom; ++i)
-    sighted.push_back(Papers[size_t(i)].get());
+  for (int i = IndexAtY(top); i < int(FPapers.size()) && FPapers[size_t(i)]->Top < bottom; ++i)
+    sighted.push_back(FPapers[size_t(i)].get());
   if (TPaper* current = CurrentPaper(); current && std::find(sighted.begin(), sighted.end(), current) == sighted.end())
     sighted.push_back(current);
   for (TPaper* paper : Sighted)
@@ -341,14 +341,15 @@ void TPileView::MeasureInSight() {
     const int top = ScrollPos();
     const int bottom = top + VisibleHeight();
     int changedFrom = -1;
-    for (int i = IndexAtY(top); i < int(Papers.size()) && Papers[size_t(i)]->Top < bottom; ++i) {
-      TPaper* paper = Papers[size_t(i)].get();
+    for (int i = IndexAtY(top); i < int(FPapers.size()) && FPapers[size_t(i)]->Top < bottom; ++i) {
+      TPaper* paper = FPapers[size_t(i)].get();
       if (!paper->HeightIsExact()) {
         const int before = paper->Height;
         paper->MeasureExact();
         if (paper->Height != before && changedFrom < 0) changedFrom = i;
       }
-      if (i + 1 < int(Papers.size())) Papers[size_t(i) + 1]->Top = Papers[size_t(i)]->Top + Papers[size_t(i)]->Height;
+      if (i + 1 < int(FPapers.size()))
+        FPapers[size_t(i) + 1]->Top = FPapers[size_t(i)]->Top + FPapers[size_t(i)]->Height;
     }
     if (changedFrom < 0) return;
     RestackTops(changedFrom);
@@ -380,7 +381,7 @@ void TPileView::RelayoutAll() {
     ++Generation;
     GenerationWidth = PaperWidth();
     const TAnchor anchor = Anchor();
-    for (auto& paper : Papers) paper->Estimate();
+    for (auto& paper : FPapers) paper->Estimate();
     RestackTops(0);
     KeepAnchor(anchor);
     RestartMeasuring();
@@ -402,25 +403,26 @@ void TPileView::RestartMeasuring() {
 void TPileView::FeedMeasurer() {
   if (!Measuring || MeasuringHeld || !Box->isVisible()) return;
   const TPaperMetrics metrics = Metrics();
-  while (Measurer->Pending() < Measurer->Capacity() && MeasureCursor < int(Papers.size())) {
+  while (Measurer->Pending() < Measurer->Capacity() && MeasureCursor < int(FPapers.size())) {
     TPaperMeasurer::TBatch batch;
     qsizetype length = 0;
-    for (; MeasureCursor < int(Papers.size()) && length < kMeasureBatchChars; ++MeasureCursor) {
-      const TPaper* paper = Papers[size_t(MeasureCursor)].get();
+    for (; MeasureCursor < int(FPapers.size()) && length < kMeasureBatchChars; ++MeasureCursor) {
+      const TPaper* paper = FPapers[size_t(MeasureCursor)].get();
       if (!paper->AwaitsMeasuring()) continue;
       batch.push_back({MeasureCursor, paper->Memo->Text(), 0});
       length += paper->Memo->Text().size() + 1;
     }
     if (!batch.empty()) Measurer->Measure(Generation, metrics, std::move(batch));
   }
-  if (Measurer->Pending() > 0 || MeasureCursor < int(Papers.size())) return;
-  // Papers that moved or changed under a running job are measured in another pass.
-  auto inexact = std::find_if(Papers.begin(), Papers.end(), [](const auto& paper) { return paper->AwaitsMeasuring(); });
-  if (inexact == Papers.end()) {
+  if (Measurer->Pending() > 0 || MeasureCursor < int(FPapers.size())) return;
+  // FPapers that moved or changed under a running job are measured in another pass.
+  auto inexact =
+      std::find_if(FPapers.begin(), FPapers.end(), [](const auto& paper) { return paper->AwaitsMeasuring(); });
+  if (inexact == FPapers.end()) {
     Measuring = false;
     return;
   }
-  MeasureCursor = int(inexact - Papers.begin());
+  MeasureCursor = int(inexact - FPapers.begin());
   FeedMeasurer();
 }
 
@@ -429,8 +431,8 @@ void TPileView::TakeMeasured(int generation, TPaperMeasurer::TBatch& batch) {
     const TAnchor anchor = Anchor();
     int changedFrom = -1;
     for (const TPaperMeasurer::TItem& item : batch) {
-      if (item.Index >= int(Papers.size())) continue;
-      TPaper* paper = Papers[size_t(item.Index)].get();
+      if (item.Index >= int(FPapers.size())) continue;
+      TPaper* paper = FPapers[size_t(item.Index)].get();
       // The same text at the same metrics has the same height, whichever paper holds it now.
       if (paper->HeightIsExact() || !paper->TakeHeight(item.Height, item.Text)) continue;
       if (changedFrom < 0 || item.Index < changedFrom) changedFrom = item.Index;
@@ -446,11 +448,11 @@ void TPileView::TakeMeasured(int generation, TPaperMeasurer::TBatch& batch) {
 
 void TPileView::MemoChanged(TViewNotify kind, int index, int newIndex) {
   using enum TViewNotify;
-  const bool inRange = index >= 0 && index < int(Papers.size());
+  const bool inRange = index >= 0 && index < int(FPapers.size());
   switch (kind) {
     case vnInserted:
-      if (!Book || index < 0 || index > int(Papers.size())) return;
-      Papers.insert(Papers.begin() + index, CreatePaper(index, kMemoTypeFromMemo));
+      if (!Book || index < 0 || index > int(FPapers.size())) return;
+      FPapers.insert(FPapers.begin() + index, CreatePaper(index, kMemoTypeFromMemo));
       PlacePaperAt(index);
       MeasureCursor = qMin(MeasureCursor, index);
       Measuring = true;
@@ -458,15 +460,15 @@ void TPileView::MemoChanged(TViewNotify kind, int index, int newIndex) {
       break;
     case vnDeleted:
       if (!inRange) return;
-      Forget(Papers[size_t(index)].get());
-      Papers.erase(Papers.begin() + index);
+      Forget(FPapers[size_t(index)].get());
+      FPapers.erase(FPapers.begin() + index);
       Restack(index);
       break;
     case vnMoved: {
-      if (!inRange || newIndex < 0 || newIndex >= int(Papers.size())) return;
-      auto paper = std::move(Papers[size_t(index)]);
-      Papers.erase(Papers.begin() + index);
-      Papers.insert(Papers.begin() + newIndex, std::move(paper));
+      if (!inRange || newIndex < 0 || newIndex >= int(FPapers.size())) return;
+      auto paper = std::move(FPapers[size_t(index)]);
+      FPapers.erase(FPapers.begin() + index);
+      FPapers.insert(FPapers.begin() + newIndex, std::move(paper));
       if (IsCurrent()) {
         SuspendAlign();
         PlacePaperAt(newIndex);
@@ -475,12 +477,12 @@ void TPileView::MemoChanged(TViewNotify kind, int index, int newIndex) {
       break;
     }
     case vnLeave:
-      if (inRange && Papers[size_t(index)]->Memo == Host.GetCurrentMemo()) Papers[size_t(index)]->DoCommand(pcLeave);
+      if (inRange && FPapers[size_t(index)]->Memo == Host.GetCurrentMemo()) FPapers[size_t(index)]->DoCommand(pcLeave);
       break;
     case vnEnter:
-      if (inRange && Papers[size_t(index)]->Memo == Host.GetCurrentMemo()) {
-        Papers[size_t(index)]->DoCommand(pcEnter);
-        if (PaperFocus) Papers[size_t(index)]->DoCommand(pcFocus);
+      if (inRange && FPapers[size_t(index)]->Memo == Host.GetCurrentMemo()) {
+        FPapers[size_t(index)]->DoCommand(pcEnter);
+        if (PaperFocus) FPapers[size_t(index)]->DoCommand(pcFocus);
       }
       break;
     case vnShowCurrent:
@@ -498,11 +500,11 @@ void TPileView::MemoChanged(TViewNotify kind, int index, int newIndex) {
 }
 
 void TPileView::MemoTypeChanged(TSMemo* memo, TMemoTypeNo memoType) {
-  for (int i = 0; i < int(Papers.size()); ++i) {
-    if (Papers[size_t(i)]->Memo != memo) continue;
+  for (int i = 0; i < int(FPapers.size()); ++i) {
+    if (FPapers[size_t(i)]->Memo != memo) continue;
     SuspendAlign();
     SetPaperAt(i, CreatePaper(i, memoType));
-    if (i == Host.GetCurrentIndex()) Papers[size_t(i)]->DoCommand(pcEnter);
+    if (i == Host.GetCurrentIndex()) FPapers[size_t(i)]->DoCommand(pcEnter);
     PlacePaperAt(i);
     ResumeAlign();
   }
@@ -510,7 +512,7 @@ void TPileView::MemoTypeChanged(TSMemo* memo, TMemoTypeNo memoType) {
 
 int TPileView::FirstVisibleIndex() const {
   const int index = IndexAtY(ScrollPos());
-  return index < int(Papers.size()) ? index : -1;
+  return index < int(FPapers.size()) ? index : -1;
 }
 
 int TPileView::ShowCurrentDelta() const {
@@ -628,7 +630,7 @@ void TPileView::BeforeCommand(TMemoCommand& code) {
       code = mcDone;
       break;
     case mcDown:
-      if (index == -1 || index == int(Papers.size()) - 1)
+      if (index == -1 || index == int(FPapers.size()) - 1)
         ScrollBy(kEdgeScroll);
       else
         MoveToMemo(index + 1, false);
@@ -652,8 +654,8 @@ void TPileView::BeforeCommand(TMemoCommand& code) {
 }
 
 void TPileView::JoinToPrevious(int index, TMemoCommand& code) {
-  TPaper& upper = *Papers[size_t(index - 1)];
-  const TPaper& lower = *Papers[size_t(index)];
+  TPaper& upper = *FPapers[size_t(index - 1)];
+  const TPaper& lower = *FPapers[size_t(index)];
   if (!upper.Editable() || !lower.Editable()) {
     code = mcDone;
     return;

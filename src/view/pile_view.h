@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The pile's scroll box. Its viewport holds the editors of the papers in sight only, so
@@ -22,7 +23,7 @@ class TSBForPileView : public QAbstractScrollArea {
   explicit TSBForPileView(QWidget* parent = nullptr);
 
   // Offered the keys, pastes and input-method text that reach the pile itself; true when taken.
-  std::function<bool(QEvent*)> OnTyping;
+  void SetOnTyping(std::function<bool(QEvent*)> onTyping) { OnTyping = std::move(onTyping); }
 
  signals:
   void ViewportWidthChanged();
@@ -37,6 +38,7 @@ class TSBForPileView : public QAbstractScrollArea {
   void showEvent(QShowEvent* event) override;
 
  private:
+  std::function<bool(QEvent*)> OnTyping;
   int LastViewportWidth = -1;
 };
 
@@ -101,8 +103,8 @@ class TPileView : public TView {
   void HoldMeasuring(bool hold);
 
   TSBForPileView* ScrollBox() const { return Box.data(); }
-  std::vector<std::unique_ptr<TPaper>> Papers;
-  TBook* Book = nullptr;
+  // One paper per memo of the book, in its order.
+  const std::vector<std::unique_ptr<TPaper>>& Papers() const { return FPapers; }
 
  private:
   // A paper whose place on the screen is kept while heights above it change.
@@ -139,6 +141,8 @@ class TPileView : public TView {
 
   // Made in the parent widget given at construction and deleted by this view with its papers;
   // the QPointer notices a parent that is destroyed first.
+  std::vector<std::unique_ptr<TPaper>> FPapers;
+  TBook* Book = nullptr;
   QPointer<TSBForPileView> Box;
   QFont Font;
   QTextOption TextOption;

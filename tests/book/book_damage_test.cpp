@@ -60,7 +60,7 @@ TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
     const QString name = QStringLiteral("book.vopa");
     QFile::remove(PathOf(name + ".damaged"));
     const auto book = Load(name, c.Bytes);
-    EXPECT_EQ(book->LoadedForm, TBookForm::Repaired);
+    EXPECT_EQ(book->LoadedForm(), TBookForm::Repaired);
     QStringList texts;
     for (int i = 0; i < book->Count(); ++i) texts << book->MemoAt(i)->Text();
     EXPECT_EQ(texts, c.Texts);
@@ -72,8 +72,8 @@ TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
     }
     EXPECT_EQ(ReadBytes(PathOf(name + ".damaged")), c.Bytes);
     EXPECT_EQ(ReadBytes(PathOf(name)), c.Bytes) << "reading writes nothing over the original";
-    EXPECT_TRUE(book->LoadNote.contains(PathOf(name + ".damaged"))) << book->LoadNote.toStdString();
-    EXPECT_TRUE(book->LoadNote.contains(QStringLiteral("%1 件").arg(c.Texts.size())));
+    EXPECT_TRUE(book->LoadNote().contains(PathOf(name + ".damaged"))) << book->LoadNote().toStdString();
+    EXPECT_TRUE(book->LoadNote().contains(QStringLiteral("%1 件").arg(c.Texts.size())));
     EXPECT_TRUE(book->Modified()) << "the repaired form is saved at the next chance";
   }
 }
@@ -86,7 +86,7 @@ TEST_F(BookDamageTest, EveryDamagedReadKeepsItsOwnCopyAndSavingRepairsTheFile) {
   EXPECT_EQ(ReadBytes(PathOf("b.vopa.damaged2")), cut);
   second->Save();
   const auto reread = Load("b.vopa", ReadBytes(PathOf("b.vopa")));
-  EXPECT_EQ(reread->LoadedForm, TBookForm::Xml);
+  EXPECT_EQ(reread->LoadedForm(), TBookForm::Xml);
   ASSERT_EQ(reread->Count(), 1);
   EXPECT_EQ(reread->MemoAt(0)->Text(), "最初のメモ");
   EXPECT_FALSE(QFileInfo::exists(PathOf("b.vopa.damaged3")));
@@ -118,8 +118,8 @@ TEST_F(BookDamageTest, PlainTextAndEarlierFormsAreNoDamage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Bytes.constData());
     const auto book = Load("plain.vopa", c.Bytes);
-    EXPECT_EQ(book->LoadedForm, c.Form);
-    EXPECT_TRUE(book->LoadNote.isEmpty());
+    EXPECT_EQ(book->LoadedForm(), c.Form);
+    EXPECT_TRUE(book->LoadNote().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(PathOf("plain.vopa.damaged")));
   }
 }
@@ -146,7 +146,7 @@ TEST_F(BookDamageTest, WholeCharacterContentOfTextIsRead) {
     const auto book = Load("t.vopa", kHead + "<Memo><text>" + c.Text + "</text></Memo>" + kTail);
     ASSERT_EQ(book->Count(), 1);
     EXPECT_EQ(book->MemoAt(0)->Text(), c.Expected);
-    EXPECT_EQ(book->LoadedForm, TBookForm::Xml);
+    EXPECT_EQ(book->LoadedForm(), TBookForm::Xml);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(BookDamageTest, FirstOfDuplicatedOptionsWinsWhenShownAndWhenSaved) {
     book->Save();
     const auto reread = Load("dup.vopa", ReadBytes(PathOf("dup.vopa")));
     EXPECT_EQ(reread->MemoAt(0)->Options().Get("Title"), "first");
-    EXPECT_EQ(reread->Options.Get("Custom"), book->Options.Get("Custom"));
+    EXPECT_EQ(reread->Options().Get("Custom"), book->Options().Get("Custom"));
     EXPECT_EQ(reread->MemoAt(0)->Options().Count(), 1);
   }
 }

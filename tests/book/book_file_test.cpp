@@ -41,7 +41,7 @@ class BookFileTest : public testing::Test {
 
 TEST_F(BookFileTest, WrittenBookHasTheExactLayout) {
   TBook book;
-  book.Options.Lines = QStringList{"Type=Book", "CreateDateTime=2024/01/02 3:04:05", "Creator=tester"};
+  book.SetOptions(TOptionList{QStringList{"Type=Book", "CreateDateTime=2024/01/02 3:04:05", "Creator=tester"}});
   TOptionList greeting;
   greeting.Lines = QStringList{"Title=Greeting", "Transfered=True"};
   book.AddMemo("first line\r\nsecond & <third> \"q\"\r\n\tindented", 0, &greeting);
@@ -56,7 +56,7 @@ TEST_F(BookFileTest, WrittenBookHasTheExactLayout) {
 
 TEST_F(BookFileTest, FixtureReadsBackWithVersionAndCrLf) {
   const auto book = Loaded(FixturePath("book_layout.vopa"));
-  EXPECT_EQ(book->Options.Get("SaveVirsion"), "1.7.0.31");
+  EXPECT_EQ(book->Options().Get("SaveVirsion"), "1.7.0.31");
   ASSERT_EQ(book->Count(), 2);
   EXPECT_EQ(book->MemoAt(0)->Text(), "first line\r\nsecond & <third> \"q\"\r\n\tindented");
   EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=Greeting", "Transfered=True"}));
@@ -113,11 +113,11 @@ TEST_F(BookFileTest, TrickyTextsAndOptionValuesReadBackExactly) {
 
 TEST_F(BookFileTest, EmptyMemosAreNotWrittenAndVersionKeepsItsPlace) {
   TBook book;
-  book.Options.Lines = QStringList{"SaveVirsion=1.0.0.0", "Type=Book"};
+  book.SetOptions(TOptionList{QStringList{"SaveVirsion=1.0.0.0", "Type=Book"}});
   book.AddMemo("", 0);
   const auto read = RoundTrip(book);
   EXPECT_EQ(read->Count(), 0);
-  EXPECT_EQ(read->Options.Lines, (QStringList{"SaveVirsion=1.7.0.31", "Type=Book"}));
+  EXPECT_EQ(read->Options().Lines, (QStringList{"SaveVirsion=1.7.0.31", "Type=Book"}));
 }
 
 // Every line break in the file is one line break of the text, whatever its kind, as after
@@ -140,7 +140,7 @@ TEST_F(BookFileTest, UnknownRootAttributesSurviveAndOtherElementsAreDropped) {
                  "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<VopaMemoBook Type=\"Book\" Custom=\"kept\" Empty=\"\">\r\n"
                  "  <BookHeader Lost=\"yes\"/>\r\n  <Memo Imported=\"True\"><text>t</text><Other/></Memo>\r\n"
                  "  <Memo Title=\"no text\"/>\r\n</VopaMemoBook>\r\n");
-  EXPECT_EQ(book->Options.Lines, (QStringList{"Type=Book", "Custom=kept"}));
+  EXPECT_EQ(book->Options().Lines, (QStringList{"Type=Book", "Custom=kept"}));
   ASSERT_EQ(book->Count(), 2);
   EXPECT_EQ(book->MemoAt(1)->Text(), "");
   book->Save();
@@ -153,7 +153,7 @@ TEST_F(BookFileTest, UnknownRootAttributesSurviveAndOtherElementsAreDropped) {
 
 TEST_F(BookFileTest, MemoOptionWithInvalidNameIsSkippedNotFatal) {
   TBook book;
-  book.Options.Lines = QStringList{"bad name=1", "Type=Book"};
+  book.SetOptions(TOptionList{QStringList{"bad name=1", "Type=Book"}});
   TOptionList options;
   options.Lines = QStringList{"Title=kept", "1st=x", "with space=y", "=z", "no separator", "Type=AA"};
   book.AddMemo("text", 0, &options);
@@ -161,13 +161,13 @@ TEST_F(BookFileTest, MemoOptionWithInvalidNameIsSkippedNotFatal) {
   EXPECT_TRUE(book.SaveIfModified());
   EXPECT_FALSE(book.Modified());
   const auto read = Loaded(book.GetPath());
-  EXPECT_EQ(read->Options.Lines, (QStringList{"Type=Book", "SaveVirsion=1.7.0.31"}));
+  EXPECT_EQ(read->Options().Lines, (QStringList{"Type=Book", "SaveVirsion=1.7.0.31"}));
   EXPECT_EQ(read->MemoAt(0)->Options().Lines, (QStringList{"Title=kept", "Type=AA"}));
 }
 
 TEST_F(BookFileTest, EarlierFormInCodePage932) {
   const auto book = Loaded(FixturePath("earlier_form_cp932.vopa"));
-  EXPECT_EQ(book->Options.Lines, (QStringList{"Type=Book", "Creator=旧ユーザー", ""}));
+  EXPECT_EQ(book->Options().Lines, (QStringList{"Type=Book", "Creator=旧ユーザー", ""}));
   ASSERT_EQ(book->Count(), 2);
   EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=古いメモ", "Transfered=True"}));
   EXPECT_EQ(book->MemoAt(0)->Text(), "日本語のa<bテキスト\r\n二行目");
@@ -180,7 +180,7 @@ TEST_F(BookFileTest, EarlierFormThatIsWellFormedXmlKeepsItsTexts) {
                  "<VopaMemoBook>\r\n<BookHeader>\r\nType=Book\r\n</BookHeader>\r\n<Memo>\r\n<MemoHeader>\r\n"
                  "Title=Old\r\n</MemoHeader>\r\n<MemoText>\r\nhello\r\nworld\r\n</MemoText>\r\n</Memo>\r\n"
                  "</VopaMemoBook>\r\n");
-  EXPECT_EQ(book->Options.Lines, QStringList{"Type=Book"});
+  EXPECT_EQ(book->Options().Lines, QStringList{"Type=Book"});
   ASSERT_EQ(book->Count(), 1);
   EXPECT_EQ(book->MemoAt(0)->Options().Lines, QStringList{"Title=Old"});
   EXPECT_EQ(book->MemoAt(0)->Text(), "hello\r\nworld");
@@ -205,7 +205,7 @@ TEST_F(BookFileTest, PlainTextBecomesAnEmptyMemoAndTheWholeText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Bytes.constData());
     const auto book = LoadedFrom("plain.txt", c.Bytes);
-    EXPECT_EQ(book->Options.Get("Type"), "Book");
+    EXPECT_EQ(book->Options().Get("Type"), "Book");
     ASSERT_EQ(book->Count(), 2);
     EXPECT_EQ(book->MemoAt(0)->Text(), "");
     EXPECT_EQ(book->LastMemo(), book->MemoAt(0));
@@ -218,7 +218,7 @@ TEST_F(BookFileTest, TextInUtf16BecomesItsTextAndBinaryIsRefused) {
   const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text);
   ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
   const auto book = LoadedFrom("utf16.txt", utf16);
-  EXPECT_EQ(book->LoadedForm, TBookForm::PlainText);
+  EXPECT_EQ(book->LoadedForm(), TBookForm::PlainText);
   ASSERT_EQ(book->Count(), 2);
   EXPECT_EQ(book->MemoAt(1)->Text(), "牛乳\r\neggs\r\n");
 
@@ -260,7 +260,7 @@ TEST_F(BookFileTest, TextAboveTheLimitIsRefusedUnreadBookFilesAreNot) {
   big.Save();
   ASSERT_GT(QFileInfo(big.GetPath()).size(), kMaxTextFileSize);
   const auto read = Loaded(big.GetPath());
-  EXPECT_EQ(read->LoadedForm, TBookForm::Xml);
+  EXPECT_EQ(read->LoadedForm(), TBookForm::Xml);
   ASSERT_EQ(read->Count(), 2);
   EXPECT_EQ(read->MemoAt(1)->Text(), "last");
 }
@@ -270,7 +270,7 @@ TEST_F(BookFileTest, AnotherRootIsAnErrorAndChangesNothing) {
   TBook book;
   book.SetPath(PathOf("other.vopa"));
   EXPECT_THROW(book.Load(), EVopaError);
-  EXPECT_TRUE(book.Options.Lines.isEmpty());
+  EXPECT_TRUE(book.Options().Lines.isEmpty());
   EXPECT_EQ(book.Count(), 0);
 }
 

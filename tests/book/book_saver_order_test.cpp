@@ -68,13 +68,13 @@ class TScene {
   bool PassCutAfter(int writes) {
     int done = 0;
     bool cut = false;
-    Manager.Saver.AfterWrite = [&](const QString&) {
+    Manager.Saver.SetAfterWrite([&](const QString&) {
       cut = ++done >= writes;
       return !cut;
-    };
+    });
     EXPECT_TRUE(Manager.StartSavingAll({Trash.get()}));
     Manager.WaitForSaves();
-    Manager.Saver.AfterWrite = nullptr;
+    Manager.Saver.SetAfterWrite(nullptr);
     return cut;
   }
 

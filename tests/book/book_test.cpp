@@ -105,15 +105,15 @@ TEST(BookTest, NewHasTypeDateCreatorAndOneEmptyRememberedMemo) {
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
   TBook book;
   book.New();
-  ASSERT_EQ(book.Options.Count(), 3);
-  EXPECT_EQ(book.Options.Lines[0], "Type=Book");
-  EXPECT_EQ(book.Options.NameAt(1), "CreateDateTime");
-  const auto created = ParseDateTimeText(book.Options.ValueAt(1));
+  ASSERT_EQ(book.Options().Count(), 3);
+  EXPECT_EQ(book.Options().Lines[0], "Type=Book");
+  EXPECT_EQ(book.Options().NameAt(1), "CreateDateTime");
+  const auto created = ParseDateTimeText(book.Options().ValueAt(1));
   ASSERT_TRUE(created);
   EXPECT_GE(*created, before);
-  EXPECT_EQ(book.Options.NameAt(2), "Creator");
-  EXPECT_FALSE(book.Options.ValueAt(2).isEmpty());
-  EXPECT_LE(book.Options.ValueAt(2).size(), 255);
+  EXPECT_EQ(book.Options().NameAt(2), "Creator");
+  EXPECT_FALSE(book.Options().ValueAt(2).isEmpty());
+  EXPECT_LE(book.Options().ValueAt(2).size(), 255);
   ASSERT_EQ(book.Count(), 1);
   EXPECT_EQ(book.MemoAt(0)->Text(), "");
   EXPECT_EQ(book.LastMemo(), book.MemoAt(0));
@@ -122,11 +122,11 @@ TEST(BookTest, NewHasTypeDateCreatorAndOneEmptyRememberedMemo) {
 TEST(BookTest, PathSplitTitleAndRename) {
   TBook book;
   book.SetPath("/a/b/Book1.vopa//");
-  EXPECT_EQ(book.Dir, "/a/b/");
-  EXPECT_EQ(book.FileName, "Book1.vopa");
+  EXPECT_EQ(book.Dir(), "/a/b/");
+  EXPECT_EQ(book.FileName(), "Book1.vopa");
   EXPECT_EQ(book.GetTitle(), "Book1");
   book.SetPath("plain.name.vopa");
-  EXPECT_EQ(book.Dir, "");
+  EXPECT_EQ(book.Dir(), "");
   EXPECT_EQ(book.GetTitle(), "plain.name");
   book.SetPath("");
   EXPECT_EQ(book.GetPath(), "");

@@ -101,7 +101,7 @@ TEST_F(FileManagerTest, ReplacePathFollowsAMovedFolderOrFileExactly) {
   Manager.ReplacePath("/books/Old/", "/books/New/");
   Manager.ReplacePath("/books/a.vopa", "/books/moved.vopa");
   EXPECT_EQ(inside->GetPath(), "/books/New/inner/old/a.vopa");
-  EXPECT_EQ(inside->Dir, "/books/New/inner/old/");
+  EXPECT_EQ(inside->Dir(), "/books/New/inner/old/");
   EXPECT_EQ(otherCase->GetPath(), "/books/OLD/b.vopa");
   EXPECT_EQ(deeper->GetPath(), "/x/books/Old/c.vopa");
   EXPECT_EQ(longerName->GetPath(), "/books/a.vopa2");
@@ -155,7 +155,7 @@ TEST_F(FileManagerTest, RenameKeepsDirAndExtensionAndRefusesExistingTargets) {
   TProbeBook* book = Create("old.vopa");
   Create("taken.vopa");
   EXPECT_FALSE(book->Rename("taken"));
-  EXPECT_EQ(book->FileName, "old.vopa");
+  EXPECT_EQ(book->FileName(), "old.vopa");
   EXPECT_TRUE(book->Rename("new"));
   EXPECT_EQ(book->GetPath(), PathOf("new.vopa"));
   EXPECT_TRUE(QFileInfo::exists(PathOf("new.vopa")));

@@ -9,9 +9,9 @@ namespace {
 TEST(TrashBookTest, NewIsAnOrdinaryNewBookOfTypeTrash) {
   TTrashBook trash;
   trash.New();
-  EXPECT_EQ(trash.Options.Lines[0], "Type=Trash");
-  EXPECT_EQ(trash.Options.NameAt(1), "CreateDateTime");
-  EXPECT_EQ(trash.Options.NameAt(2), "Creator");
+  EXPECT_EQ(trash.Options().Lines[0], "Type=Trash");
+  EXPECT_EQ(trash.Options().NameAt(1), "CreateDateTime");
+  EXPECT_EQ(trash.Options().NameAt(2), "Creator");
   EXPECT_EQ(trash.Count(), 1);
 }
 

@@ -24,7 +24,7 @@ class FileMenuTest : public ::testing::Test {
     Menu.SetRefreshTiming(TVopaMenuRefreshTiming::tmrOnPopup);
     Menu.SetFileExtention(QStringLiteral(".vopa"));
     Menu.SetRootPath(Folder.Root());
-    Menu.OnFileItemClick = [this](const QString& path, TVopaFileMenu*) { Chosen << path; };
+    Menu.SetOnFileItemClick([this](const QString& path, TVopaFileMenu*) { Chosen << path; });
   }
 
   // Opens a menu as the user would and closes it again.
@@ -112,7 +112,7 @@ TEST_F(FileMenuTest, ADotListsEveryFileWithItsExtensionHiddenOrShown) {
   Menu.SetFileExtention(QStringLiteral("."));
   PopUp(Top);
   EXPECT_EQ(Entries(Top), (QStringList{"first", "a", "notes", "last"}));
-  Menu.HideExtention = false;
+  Menu.SetHideExtention(false);
   PopUp(Top);
   EXPECT_EQ(Entries(Top), (QStringList{"first", "a.vopa", "notes.txt", "last"}));
 }

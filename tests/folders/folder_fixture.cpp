@@ -26,21 +26,21 @@ QByteArray TFolderFixture::SortBytes(const QString& folder) const { return ReadB
 
 std::unique_ptr<TVopaFileNode> TFolderFixture::OpenRoot(bool saveSort) const {
   auto root = std::make_unique<TVopaFileNode>(true, nullptr, Root());
-  root->Filter = ExtensionFilter(QStringLiteral(".vopa"), true);
-  root->SaveSort = saveSort;
+  root->SetFilter(ExtensionFilter(QStringLiteral(".vopa"), true));
+  root->SetSaveSort(saveSort);
   root->Open();
   return root;
 }
 
 QStringList Captions(const TVopaNode& node) {
   QStringList captions;
-  for (const auto& child : node.Children) captions << child->Caption;
+  for (const auto& child : node.Children()) captions << child->Caption();
   return captions;
 }
 
 TVopaNode* ChildNamed(const TVopaNode& node, const QString& caption) {
-  for (const auto& child : node.Children)
-    if (child->Caption == caption) return child.get();
+  for (const auto& child : node.Children())
+    if (child->Caption() == caption) return child.get();
   ADD_FAILURE() << "no child " << caption.toStdString();
   return nullptr;
 }

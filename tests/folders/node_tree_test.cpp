@@ -129,7 +129,7 @@ TEST(SortFileTest, NamesOutsideCodePage932AreWrittenAsUtf8WithMark) {
   EXPECT_EQ(folder.SortBytes(QString()), expected) << text.toStdString();
 
   // And it reads back: the order of the file holds on the next opening.
-  root->Children.front().swap(root->Children.back());
+  root->InsertChild(0, root->TakeChild(root->Children().back().get()));
   root->SaveOrder();
   EXPECT_EQ(Captions(*folder.OpenRoot()), Captions(*root));
 }
@@ -261,14 +261,14 @@ TEST(NodeTreeTest, ClosingFreesChildrenAndReopeningRescans) {
   TVopaNode* sub = ChildNamed(*root, "sub");
   ASSERT_TRUE(sub->Open());
   EXPECT_FALSE(sub->Open());
-  EXPECT_EQ(sub->ImageIndex, TVopaFileNode::ImageOpenFolder);
+  EXPECT_EQ(sub->ImageIndex(), TVopaFileNode::ImageOpenFolder);
   EXPECT_EQ(Captions(*sub), QStringList{"x"});
-  EXPECT_EQ(sub->Children[0]->Level, 2);
-  EXPECT_EQ(static_cast<TVopaFileNode&>(*sub->Children[0]).FullPath(), folder.Root() + "sub/x.vopa");
+  EXPECT_EQ(sub->Children()[0]->Level(), 2);
+  EXPECT_EQ(static_cast<TVopaFileNode&>(*sub->Children()[0]).FullPath(), folder.Root() + "sub/x.vopa");
 
   ASSERT_TRUE(sub->Close());
-  EXPECT_TRUE(sub->Children.empty());
-  EXPECT_EQ(sub->ImageIndex, TVopaFileNode::ImageClosedFolder);
+  EXPECT_TRUE(sub->Children().empty());
+  EXPECT_EQ(sub->ImageIndex(), TVopaFileNode::ImageClosedFolder);
   folder.Make({"sub/y.vopa"});
   sub->Open();
   EXPECT_EQ(Captions(*sub), (QStringList{"y", "x"}));
@@ -287,7 +287,7 @@ TEST(NodeTreeTest, AttachingIntoAClosedFolderRescansSavesTheOrderAndLeavesItClos
   EXPECT_EQ(TVopaNode::AttachTo(std::move(moved), *sub, position), nullptr);
 
   EXPECT_EQ(position, 1);
-  EXPECT_FALSE(sub->Opened);
+  EXPECT_FALSE(sub->Opened());
   EXPECT_EQ(folder.SortBytes("sub/"), CrLfLines({"x.vopa=x", "a.vopa=a", "y.vopa=y"}));
   sub->Open();
   EXPECT_EQ(Captions(*sub), (QStringList{"x", "a", "y"}));
@@ -300,7 +300,7 @@ TEST(NodeTreeTest, AttachingIntoAnOpenFolderUpdatesLevelsAndPathsBelow) {
   auto* inner = ChildNamed(*root, "inner");
   auto* target = ChildNamed(*root, "target");
   inner->Open();
-  inner->Children[0]->Open();
+  inner->Children()[0]->Open();
   target->Open();
 
   int position = 99;
@@ -309,8 +309,8 @@ TEST(NodeTreeTest, AttachingIntoAnOpenFolderUpdatesLevelsAndPathsBelow) {
   ASSERT_EQ(attached, inner);
   EXPECT_EQ(position, 1);
   EXPECT_EQ(Captions(*target), (QStringList{"t", "inner"}));
-  auto* x = static_cast<TVopaFileNode*>(inner->Children[0]->Children[0].get());
-  EXPECT_EQ(x->Level, 4);
+  auto* x = static_cast<TVopaFileNode*>(inner->Children()[0]->Children()[0].get());
+  EXPECT_EQ(x->Level(), 4);
   EXPECT_EQ(x->FullPath(), folder.Root() + "target/inner/deep/x.vopa");
   EXPECT_EQ(folder.SortBytes("target/"), CrLfLines({"t.vopa=t", "inner=inner"}));
 }
@@ -323,16 +323,16 @@ TEST(NodeTreeTest, PreOrderWalkStaysInItsSubtreeAndAncestryIsKnown) {
   const auto root = folder.OpenRoot();
   TVopaNode* a = ChildNamed(*root, "a");
   a->Open();
-  a->Children[0]->Open();
+  a->Children()[0]->Open();
 
   QStringList walked;
-  for (TVopaNode* node = a; node; TVopaNode::NextInSubtree(a, node)) walked << node->Caption;
+  for (TVopaNode* node = a; node; TVopaNode::NextInSubtree(a, node)) walked << node->Caption();
   EXPECT_EQ(walked, (QStringList{"a", "b", "c", "d"}));
-  TVopaNode* c = a->Children[0]->Children[0].get();
+  TVopaNode* c = a->Children()[0]->Children()[0].get();
   EXPECT_TRUE(c->IsWithin(a));
   EXPECT_TRUE(a->IsWithin(a));
   EXPECT_FALSE(a->IsWithin(c));
-  EXPECT_EQ(a->Children[1]->IndexInParent(), 1);
+  EXPECT_EQ(a->Children()[1]->IndexInParent(), 1);
 }
 
 struct TSplitCase {

@@ -6,22 +6,23 @@
 #include <QTimer>
 
 void TreeBoxTest::SetUp() {
-  Box.Animation = false;
-  Box.SaveSort = true;
+  Box.SetAnimation(false);
+  Box.SetSaveSort(true);
   Box.SetFileExtention(QStringLiteral("vopa"));
-  Box.DragStyle = TVopaTreeBoxDragStyle::tfbsCanMoveFolder;
-  Box.ChildMargine = 7;
+  Box.SetDragStyle(TVopaTreeBoxDragStyle::tfbsCanMoveFolder);
+  Box.SetChildMargine(7);
   Box.SetItemHeight(kRow);
   Box.UpdateImageTop();
-  Box.PopupOnItem = &Menu;
-  Box.OnFileItemClick = [this](const QString& path, TVopaFileBox*) { Clicked << path; };
-  Box.OnFileMove = [this](const QString& from, const QString& to, TVopaFileBox*) { Moves << from + " > " + to; };
-  Box.OnFolderMove = Box.OnFileMove;
+  Box.SetPopupOnItem(&Menu);
+  Box.SetOnFileItemClick([this](const QString& path, TVopaFileBox*) { Clicked << path; });
+  const auto moved = [this](const QString& from, const QString& to, TVopaFileBox*) { Moves << from + " > " + to; };
+  Box.SetOnFileMove(moved);
+  Box.SetOnFolderMove(moved);
   Box.resize(200, kRow * 12);
   Menu.addAction(QStringLiteral("Item"));
   QObject::connect(&Menu, &QMenu::aboutToShow, [this] {
     ++MenuShown;
-    const int row = Box.PopupIndex;
+    const int row = Box.PopupIndex();
     HotWhileMenuOpen = row >= 0 ? BackAt(row) : QColor();
     QTimer::singleShot(0, &Menu, &QMenu::close);
   });
@@ -38,14 +39,14 @@ QStringList TreeBoxTest::Shown() const {
   QStringList rows;
   for (int row = 0; row < Box.Count(); ++row) {
     const TVopaNode* node = Box.NodeAt(row);
-    rows << QString(qsizetype{2} * (node->Level - 1), u' ') + node->Caption;
+    rows << QString(qsizetype{2} * (node->Level() - 1), u' ') + node->Caption();
   }
   return rows;
 }
 
 int TreeBoxTest::Row(const QString& caption) const {
   for (int row = 0; row < Box.Count(); ++row)
-    if (Box.NodeAt(row)->Caption == caption) return row;
+    if (Box.NodeAt(row)->Caption() == caption) return row;
   ADD_FAILURE() << "no row " << caption.toStdString();
   return -1;
 }

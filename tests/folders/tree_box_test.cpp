@@ -31,7 +31,7 @@ TEST_F(TreeBoxClickTest, ClickOnAClosedFolderOpensItAsTheCurrentFolderWithItsBlo
   ASSERT_EQ(Shown(), (QStringList{"A", "B", "x", "y"}));
   Click(Row("A"));
   EXPECT_EQ(Shown(), (QStringList{"A", "  a1", "  a2", "  Inner", "B", "x", "y"}));
-  EXPECT_EQ(Box.CurrentFolder, Box.NodeAt(0));
+  EXPECT_EQ(Box.CurrentFolder(), Box.NodeAt(0));
   EXPECT_EQ(Box.CurrentFolderPath(), Folder.Root() + "A/");
   EXPECT_EQ(BackAt(0), Color(0xCCFFFF));
   EXPECT_EQ(EdgeAt(1), Color(clBtnShadow)) << "rows of the current folder get left edges";
@@ -49,7 +49,7 @@ TEST_F(TreeBoxClickTest, ClickOnABookReportsItAndMarksItCurrentInItsFolder) {
   Click(Row("b"));
   EXPECT_EQ(Clicked, QStringList{Folder.Root() + "B/b.vopa"});
   EXPECT_EQ(Box.CurrentPath(), Folder.Root() + "B/b.vopa");
-  EXPECT_EQ(Box.CurrentFolder, Box.NodeAt(Row("B")));
+  EXPECT_EQ(Box.CurrentFolder(), Box.NodeAt(Row("B")));
   EXPECT_EQ(BackAt(Row("b")), Color(0xFFEEDD));
   EXPECT_EQ(EdgeAt(Row("b")), Color(0xFF8080));
 
@@ -86,7 +86,7 @@ TEST_F(TreeBoxClickTest, RightClickHighlightsTheRowAndShowsTheMenuOnlyOnTheSameR
 
   RightClick(Below(), Below());
   EXPECT_EQ(MenuShown, 2);
-  EXPECT_EQ(Box.PopupIndex, -1);
+  EXPECT_EQ(Box.PopupIndex(), -1);
   EXPECT_EQ(Box.PopupPath(), Folder.Root()) << "below the rows the menu is about the root";
 }
 
@@ -236,7 +236,7 @@ class TPaintCounter : public QObject {
 };
 
 TEST_F(TreeBoxClickTest, OpeningAnimatesFrameByFrameAndClosingWithoutAnimationKeepsTheTop) {
-  Box.Animation = true;
+  Box.SetAnimation(true);
   TPaintCounter frames(Box.viewport());
   Box.OpenRow(Row("A"));
   EXPECT_EQ(frames.Count, 2) << "the picture of the view and the first frame at once, the others from the event loop";
@@ -248,7 +248,7 @@ TEST_F(TreeBoxClickTest, OpeningAnimatesFrameByFrameAndClosingWithoutAnimationKe
       << "the picture, the frames, the paint asked for as the rows went in, the rows";
   EXPECT_EQ(Box.TopIndex(), 0);
 
-  Box.Animation = false;
+  Box.SetAnimation(false);
   frames.Count = 0;
   Box.CloseRow(Row("A"));
   EXPECT_EQ(frames.Count, 1);
@@ -262,7 +262,7 @@ class TreeBoxOpeningTest : public TreeBoxTest {
     QStringList entries{"Big/", "after.vopa"};
     for (int n = 1; n <= 100; ++n) entries << QStringLiteral("Big/%1.vopa").arg(n);
     Show(entries);
-    Box.Animation = true;
+    Box.SetAnimation(true);
   }
   // The row at the bottom of the view shows a book of the open folder, with the folder's edges.
   bool ShowsTheOpenFolder() const { return EdgeAt(Box.TopIndex() + 11) == Color(clBtnShadow); }

@@ -86,7 +86,7 @@ class BookCommands : public WindowTest {
     QStringList rows;
     for (int row = 0; row < Tree().Count(); ++row) {
       const TVopaNode* node = Tree().NodeAt(row);
-      rows << QString(qsizetype{2} * (node->Level - 1), u' ') + node->Caption;
+      rows << QString(qsizetype{2} * (node->Level() - 1), u' ') + node->Caption();
     }
     return rows;
   }
@@ -289,7 +289,7 @@ TEST_F(BookCommands, TheRightClickedRowIsPlainAgainAfterItsMenu) {
     Answer(std::nullopt);
     Popup(At("Test"), entry);
     for (int row = 0; row < Tree().Count(); ++row)
-      EXPECT_FALSE(Tree().NodeAt(row)->Hot) << Rows().at(row).toStdString();
+      EXPECT_FALSE(Tree().NodeAt(row)->Hot()) << Rows().at(row).toStdString();
   }
 }
 
@@ -564,7 +564,7 @@ TEST_F(BookCommands, TheMoveMenusTakeAMemoOutOfTheTrashWithoutASecondTrash) {
   for (QAction* entry : move->actions())
     if (entry->text() == "Trash") entry->trigger();
   EXPECT_EQ(MemoText(0), "a");
-  for (const auto& file : Form->GetFileManager()->Files) EXPECT_NE(file->FileName, "Trash.vopa");
+  for (const auto& file : Form->GetFileManager()->Files) EXPECT_NE(file->FileName(), "Trash.vopa");
 
   QMenu* books = nullptr;
   for (QAction* entry : move->actions())

@@ -69,7 +69,7 @@ class BooksPaneTest : public ::testing::Test {
       book.SetPath(path);
       return &book;
     };
-    handlers.MoveCurrentMemoTo = [this](TBook* target) { Calls << QStringLiteral("move to ") + target->FileName; };
+    handlers.MoveCurrentMemoTo = [this](TBook* target) { Calls << QStringLiteral("move to ") + target->FileName(); };
     return handlers;
   }
 

@@ -146,7 +146,7 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_GE(panel->geometry().top(), Form->GetPileView()->Control->geometry().bottom());
-  QLineEdit* days = panel->EditTrasjDay;
+  QLineEdit* days = panel->findChild<QLineEdit*>("EditTrasjDay");
   EXPECT_EQ(days->text(), "7");
 
   // Deleting the last digit brings the value back.
@@ -174,14 +174,14 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
     EXPECT_EQ(Form->GetPrm().DayAutoCleanup, typing.Days);
   }
 
-  Click(panel->CheckTrash);
+  Click(panel->findChild<QCheckBox*>("CheckTrash"));
   EXPECT_EQ(days->text(), "3");
   EXPECT_FALSE(Form->GetPrm().AutoCleanup);
   EXPECT_FALSE(days->isEnabled());
-  Click(panel->CheckTrash);
+  Click(panel->findChild<QCheckBox*>("CheckTrash"));
   EXPECT_TRUE(Form->GetPrm().AutoCleanup);
   EXPECT_TRUE(days->isEnabled());
-  Click(panel->CheckTrash);
+  Click(panel->findChild<QCheckBox*>("CheckTrash"));
 
   Form->close();
   const TIniFile ini(Root() + "vopamemo.ini");
@@ -192,8 +192,8 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
 TEST_F(TrashCommands, TheDayFieldShowsItsLargestValueWholeBeforeTheCaptionsWords) {
   Open({});
   Action("acOpenTrash")->trigger();
-  QLineEdit* days = Form->GetTrashPanel()->EditTrasjDay;
-  QCheckBox* check = Form->GetTrashPanel()->CheckTrash;
+  QLineEdit* days = Form->GetTrashPanel()->findChild<QLineEdit*>("EditTrasjDay");
+  QCheckBox* check = Form->GetTrashPanel()->findChild<QCheckBox*>("CheckTrash");
   days->selectAll();
   QTest::keyClicks(days, "9999");
   ASSERT_EQ(days->text(), "9999");

@@ -88,7 +88,7 @@ TEST_F(SettingsDialogTest, OkWithoutChangesStoresTheSameValuesTabLengthInStepsOf
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
     TVopaPrm want = prm;
     want.TabLength = expected;
-    const TVopaPrm& got = Dialog->newPRM;
+    const TVopaPrm& got = Dialog->NewPRM();
     EXPECT_EQ(got.TabLength, expected) << stored;
     EXPECT_TRUE(std::tie(got.WindowCaption, got.PileFontName, got.PageFontName, got.AAFontName, got.ListFontName,
                          got.PileFontSize, got.PageFontSize, got.ListFontSize, got.ItemHeight, got.ItemOffset,
@@ -111,9 +111,9 @@ TEST_F(SettingsDialogTest, SizesOutsideTheirRangesOpenAndStoreClamped) {
   EXPECT_EQ(Child<QLineEdit>("Edit2")->text(), "20");
   EXPECT_EQ(Child<QLineEdit>("Edit8")->text(), "-1");
   Click("OKBtn");
-  EXPECT_EQ(Dialog->newPRM.PageFontSize, 20);
-  EXPECT_EQ(Dialog->newPRM.ItemOffset, -1);
-  EXPECT_EQ(Dialog->newPRM.ItemHeight, 50);
+  EXPECT_EQ(Dialog->NewPRM().PageFontSize, 20);
+  EXPECT_EQ(Dialog->NewPRM().ItemOffset, -1);
+  EXPECT_EQ(Dialog->NewPRM().ItemHeight, 50);
 }
 
 TEST_F(SettingsDialogTest, FontNotInstalledKeepsItsName) {
@@ -122,7 +122,7 @@ TEST_F(SettingsDialogTest, FontNotInstalledKeepsItsName) {
   Open(prm);
   EXPECT_EQ(Child<QComboBox>("ComboBox4")->currentIndex(), -1);
   Click("OKBtn");
-  EXPECT_EQ(Dialog->newPRM.AAFontName, "No Such Font 42");
+  EXPECT_EQ(Dialog->NewPRM().AAFontName, "No Such Font 42");
 }
 
 TEST_F(SettingsDialogTest, StartupBookChoice) {
@@ -137,8 +137,8 @@ TEST_F(SettingsDialogTest, StartupBookChoice) {
   ChooseFromMenu("opStartupBookPopup", kLastBook);
   EXPECT_EQ(button->text(), kLastBook);
   Click("OKBtn");
-  EXPECT_FALSE(Dialog->newPRM.SpecificBook);
-  EXPECT_EQ(Dialog->newPRM.StartupBook, Books.filePath("First.vopa"));
+  EXPECT_FALSE(Dialog->NewPRM().SpecificBook);
+  EXPECT_EQ(Dialog->NewPRM().StartupBook, Books.filePath("First.vopa"));
 
   // A book in a folder of the tree.
   Open(InstalledFontPrm());
@@ -147,8 +147,8 @@ TEST_F(SettingsDialogTest, StartupBookChoice) {
   ChooseFromMenu("opStartupBookPopup", "Inner");
   EXPECT_EQ(button->text(), "Inner");
   Click("OKBtn");
-  EXPECT_TRUE(Dialog->newPRM.SpecificBook);
-  EXPECT_EQ(QDir::cleanPath(Dialog->newPRM.StartupBook), QDir::cleanPath(Books.filePath("Folder/Inner.vopa")));
+  EXPECT_TRUE(Dialog->NewPRM().SpecificBook);
+  EXPECT_EQ(QDir::cleanPath(Dialog->NewPRM().StartupBook), QDir::cleanPath(Books.filePath("Folder/Inner.vopa")));
 }
 
 TEST_F(SettingsDialogTest, ABookNameWithAnAmpersandIsNoAcceleratorOnItsButton) {
@@ -169,7 +169,7 @@ TEST_F(SettingsDialogTest, ABookNameWithAnAmpersandIsNoAcceleratorOnItsButton) {
   ChooseFromMenu("opDropTextBookPopup", "Tom&&Jerry");
   EXPECT_FALSE(pressAltJ()) << "as chosen";
   Click("OKBtn");
-  EXPECT_EQ(QDir::cleanPath(Dialog->newPRM.DropTextBook), QDir::cleanPath(Books.filePath("Tom&Jerry.vopa")));
+  EXPECT_EQ(QDir::cleanPath(Dialog->NewPRM().DropTextBook), QDir::cleanPath(Books.filePath("Tom&Jerry.vopa")));
 }
 
 TEST_F(SettingsDialogTest, FontListsOfferTheDefaultAndTheFontsThatDrawJapaneseTenRowsAtATime) {
@@ -215,10 +215,10 @@ TEST_F(SettingsDialogTest, DropBookChoiceAndIcons) {
   auto* both = Child<QRadioButton>("opIcons2");
   QTest::mouseClick(both, Qt::LeftButton, {}, QPoint(6, both->height() / 2));  // on its circle
   Click("OKBtn");
-  EXPECT_TRUE(Dialog->newPRM.DropTextToSpecificBook);
-  EXPECT_EQ(QDir::cleanPath(Dialog->newPRM.DropTextBook), QDir::cleanPath(Books.filePath("First.vopa")));
-  EXPECT_TRUE(Dialog->newPRM.TaskBarIcon);
-  EXPECT_TRUE(Dialog->newPRM.TaskTrayIcon);
+  EXPECT_TRUE(Dialog->NewPRM().DropTextToSpecificBook);
+  EXPECT_EQ(QDir::cleanPath(Dialog->NewPRM().DropTextBook), QDir::cleanPath(Books.filePath("First.vopa")));
+  EXPECT_TRUE(Dialog->NewPRM().TaskBarIcon);
+  EXPECT_TRUE(Dialog->NewPRM().TaskTrayIcon);
 }
 
 TEST_F(SettingsDialogTest, ColourEditOfTheChosenSampleAndResetLiveOnlyInTheCopy) {
@@ -226,24 +226,25 @@ TEST_F(SettingsDialogTest, ColourEditOfTheChosenSampleAndResetLiveOnlyInTheCopy)
   Open(prm);
   auto* selected = Child<QLineEdit>("Edit6");
   QTest::mouseClick(selected, Qt::LeftButton);
-  EXPECT_EQ(Dialog->SelectedSlot, TPagesDlg::kActiveSlot);
+  EXPECT_EQ(Dialog->SelectedSlot(), TPagesDlg::kActiveSlot);
   auto* shape = Child<QFrame>("Shape1");
   EXPECT_TRUE(shape->isVisible());
   EXPECT_EQ(shape->geometry(), selected->geometry().adjusted(-3, -3, 2, 2));
 
-  QTimer::singleShot(0, Dialog->ColorDialog1, [this] {
-    EXPECT_EQ(Dialog->ColorDialog1->currentColor(), QColor(0xFF, 0, 0));  // starts from the slot's font colour
-    Dialog->ColorDialog1->setCurrentColor(QColor(0x11, 0x22, 0x33));
-    Dialog->ColorDialog1->accept();
+  auto* colorDialog = Child<QColorDialog>("ColorDialog1");
+  QTimer::singleShot(0, colorDialog, [colorDialog] {
+    EXPECT_EQ(colorDialog->currentColor(), QColor(0xFF, 0, 0));  // starts from the slot's font colour
+    colorDialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+    colorDialog->accept();
   });
   Click("Button2");
-  EXPECT_EQ(Dialog->newPRM.ActivePaperColors, (TColorSet{0x332211, 0xAAFFFF, clNone}));
+  EXPECT_EQ(Dialog->NewPRM().ActivePaperColors, (TColorSet{0x332211, 0xAAFFFF, clNone}));
   EXPECT_EQ(selected->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
   EXPECT_EQ(QColorDialog::customColor(2), QColor(0x11, 0x22, 0x33));  // "ColorC"
 
   Click("Button1");
-  EXPECT_EQ(Dialog->newPRM.ActivePaperColors, (TColorSet{0xFF0000, 0xAAFFFF, clNone}));
-  EXPECT_EQ(Dialog->newPRM.PagePaperColors, (TColorSet{clWindowText, 0xEEFFFF, clNone}));
+  EXPECT_EQ(Dialog->NewPRM().ActivePaperColors, (TColorSet{0xFF0000, 0xAAFFFF, clNone}));
+  EXPECT_EQ(Dialog->NewPRM().PagePaperColors, (TColorSet{clWindowText, 0xEEFFFF, clNone}));
   EXPECT_EQ(Child<QLineEdit>("Edit1")->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xEE));
   EXPECT_EQ(Child<QSpinBox>("UpDown4")->value(), 12);
 

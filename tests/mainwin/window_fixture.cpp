@@ -26,7 +26,7 @@ void WindowTest::WriteBook(const QString& relativePath, const QStringList& memoT
   TBook book;
   for (const QString& text : memoTexts) book.AddMemo(text, book.Count());
   book.SetPath(Home.filePath(relativePath));
-  QDir().mkpath(book.Dir);
+  QDir().mkpath(book.Dir());
   book.Save();
 }
 
@@ -71,7 +71,7 @@ TQumColListBox& WindowTest::List() const { return *Child<TQumColListBox>("QumCol
 QPlainTextEdit* WindowTest::FocusedEditor() const { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); }
 
 QPlainTextEdit* WindowTest::PileEditor(int index) const {
-  return qobject_cast<QPlainTextEdit*>(Pile().Papers.at(size_t(index))->Control.data());
+  return qobject_cast<QPlainTextEdit*>(Pile().Papers().at(size_t(index))->Control.data());
 }
 
 void WindowTest::Enter(int index, int caret) {

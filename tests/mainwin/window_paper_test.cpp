@@ -15,8 +15,8 @@ QColor Background(QPlainTextEdit* editor) { return editor->palette().color(QPale
 
 TEST_F(WindowTest, PapersAreTwoLinesHighAtLeastAndGrowWithEnterBeforeTheCaretMoves) {
   Open({QStringLiteral("one line"), QStringLiteral("below")});
-  auto& first = static_cast<TSimplePilePaper&>(*Pile().Papers[0]);
-  const int line = first.LineHeight;
+  auto& first = static_cast<TSimplePilePaper&>(*Pile().Papers()[0]);
+  const int line = first.LineHeight();
   ASSERT_GT(line, 0);
   EXPECT_EQ(PileEditor(0)->height(), 2 * line + 10);
   Enter(0, 8);

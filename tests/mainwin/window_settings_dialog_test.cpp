@@ -42,6 +42,10 @@ TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   const QString artFont = QFontDatabase::families(QFontDatabase::Japanese).last();
   RunSettings(
       [&artFont](TPagesDlg& dialog) {
+        TVopaPrm prm = dialog.NewPRM();
+        prm.PaperColors = {0x000080, 0xCCFFCC, clNone};
+        prm.ActivePaperColors = {0x800000, 0xFFCCCC, clNone};
+        dialog.SetNewPRM(prm);
         In<QLineEdit>(dialog, "opCaption")->setText("新しい題");
         In<QSpinBox>(dialog, "UpDown1")->setValue(16);
         In<QSpinBox>(dialog, "UpDown4")->setValue(14);
@@ -49,8 +53,6 @@ TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
         In<QSpinBox>(dialog, "UpDown5")->setValue(22);
         In<QSpinBox>(dialog, "UpDown6")->setValue(3);
         In<QComboBox>(dialog, "ComboBox4")->setCurrentText(artFont);
-        dialog.newPRM.PaperColors = {0x000080, 0xCCFFCC, clNone};
-        dialog.newPRM.ActivePaperColors = {0x800000, 0xFFCCCC, clNone};
       },
       "OKBtn");
 
@@ -64,8 +66,8 @@ TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   EXPECT_EQ(Pile().Colors, Form->GetPrm().PaperColors);
   EXPECT_EQ(Form->GetPageView()->FontSize, 14);
   EXPECT_EQ(PileEditor(0)->font().pointSize(), 16);
-  EXPECT_EQ(Pile().Papers.at(0)->Colors, (TColorSet{0x800000, 0xFFCCCC, clNone}));  // the current memo
-  auto& art = dynamic_cast<TPileAAPaper&>(*Pile().Papers.at(1));
+  EXPECT_EQ(Pile().Papers().at(0)->Colors, (TColorSet{0x800000, 0xFFCCCC, clNone}));  // the current memo
+  auto& art = dynamic_cast<TPileAAPaper&>(*Pile().Papers().at(1));
   EXPECT_EQ(art.Colors, Form->GetPrm().PaperColors);
   EXPECT_EQ(art.TextBitmap, RenderAAText("=^.^=", AAFont(artFont)));
 }

@@ -28,7 +28,7 @@ QSize NaturalSize(const TTestViewHost& host, const QString& text) {
   return RenderAAText(text, AAFont(host.Params.AAFontName)).size();
 }
 
-TPileAAPaper& PileArt(const TTestViewHost& host) { return dynamic_cast<TPileAAPaper&>(*host.PileView->Papers.at(0)); }
+TPileAAPaper& PileArt(const TTestViewHost& host) { return dynamic_cast<TPileAAPaper&>(*host.PileView->Papers().at(0)); }
 
 TEST(PileAAPaperTest, NarrowArtKeepsItsNaturalSizeCentred) {
   TTestViewHost host(TViewKind::Pile);
@@ -42,7 +42,7 @@ TEST(PileAAPaperTest, NarrowArtKeepsItsNaturalSizeCentred) {
   EXPECT_EQ(paper.ImageOrigin(), QPoint((host.PileView->PaperWidth() - natural.width()) / 2, 2));
   EXPECT_EQ(paper.Height, paper.ImageSize.height() + 5);
   EXPECT_EQ(paper.PaintBox()->geometry(), QRect(0, 0, host.PileView->PaperWidth(), paper.Height));
-  EXPECT_EQ(host.PileView->Papers.at(1)->Top, paper.Height);
+  EXPECT_EQ(host.PileView->Papers().at(1)->Top, paper.Height);
 }
 
 TEST(PileAAPaperTest, WideArtIsScaledToThePileWidth) {
@@ -118,12 +118,12 @@ TEST(PileAAPaperTest, TypeSetOnTheMemoReplacesThePaper) {
   host.ShowBook({"art to be", "other"}, 0);
   TSMemo* memo = host.Book.MemoAt(0);
   memo->SetOption(kOptType, "AA");
-  auto* art = dynamic_cast<TPileAAPaper*>(host.PileView->Papers.at(0).get());
+  auto* art = dynamic_cast<TPileAAPaper*>(host.PileView->Papers().at(0).get());
   ASSERT_NE(art, nullptr);
   EXPECT_EQ(art->Colors, host.Params.ActivePaperColors);
-  EXPECT_EQ(host.PileView->Papers.at(1)->Top, art->Height);
+  EXPECT_EQ(host.PileView->Papers().at(1)->Top, art->Height);
   memo->SetOption(kOptType, "Memo");
-  EXPECT_NE(dynamic_cast<TSimplePilePaper*>(host.PileView->Papers.at(0).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TSimplePilePaper*>(host.PileView->Papers().at(0).get()), nullptr);
   EXPECT_EQ(host.PaperAt(0).Editor()->toPlainText(), "art to be\n");
 }
 

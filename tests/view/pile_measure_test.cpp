@@ -44,7 +44,7 @@ int EagerHeight(const TTestViewHost& host, int index) {
 
 // Every paper has its eager height, and the pile is stacked without gaps.
 void ExpectExactPile(const TTestViewHost& host) {
-  const auto& papers = host.PileView->Papers;
+  const auto& papers = host.PileView->Papers();
   ASSERT_EQ(int(papers.size()), host.Book.Count());
   int top = 0;
   for (int i = 0; i < int(papers.size()); ++i) {

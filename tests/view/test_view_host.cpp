@@ -79,7 +79,7 @@ void TTestViewHost::ShowBook(const QStringList& texts, int current) {
 }
 
 TSimplePilePaper& TTestViewHost::PaperAt(int index) const {
-  return dynamic_cast<TSimplePilePaper&>(*PileView->Papers.at(size_t(index)));
+  return dynamic_cast<TSimplePilePaper&>(*PileView->Papers().at(size_t(index)));
 }
 
 TMemoForPileView& TTestViewHost::EditorAt(int index) const { return *PaperAt(index).EnsureEditor(); }
