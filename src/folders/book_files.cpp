@@ -7,15 +7,15 @@ namespace {
 
 void Collect(TVopaNode& folder, const QString& rootPath, std::vector<TBookFile>& books) {
   folder.Open();
-  for (const auto& child : folder.Children) {
+  for (const auto& child : folder.Children()) {
     if (child->IsFolder()) {
       Collect(*child, rootPath, books);
       continue;
     }
     const auto& file = static_cast<const TVopaFileNode&>(*child);
-    QString place = file.Dir.mid(rootPath.size());
+    QString place = file.Dir().mid(rootPath.size());
     place.chop(1);
-    books.push_back({file.FullPath(), file.Caption, place});
+    books.push_back({file.FullPath(), file.Caption(), place});
   }
   // Only the list is wanted: a large tree is never held whole.
   folder.Close();
@@ -27,7 +27,7 @@ std::vector<TBookFile> BookFilesUnder(const QString& rootPath, const QString& ex
   std::vector<TBookFile> books;
   if (rootPath.isEmpty()) return books;
   TVopaFileNode root(true, nullptr, rootPath);
-  root.Filter = ExtensionFilter(extension, true);
+  root.SetFilter(ExtensionFilter(extension, true));
   Collect(root, root.FullPath(), books);
   return books;
 }

@@ -590,7 +590,7 @@ std::optional<TTextMatch> TPileView::SelectionInCurrentMemo() const {
 void TPileView::SetHighlight(const TFindHighlight& highlight) {
   TView::SetHighlight(highlight);
   // Papers without an editor take the highlight when they get one.
-  for (auto& paper : Papers)
+  for (auto& paper : FPapers)
     if (paper->Control) paper->ApplyHighlight();
 }
 
