@@ -2,6 +2,7 @@
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
 #include "mainwin/search_results_panel.h"
+#include "view/view.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -132,13 +133,14 @@ TEST_F(FindInAllBooksTest, ReturnOnAMemoRowShowsItsBookAndMemo) {
 
   EXPECT_EQ(CurrentPath(), QStringLiteral("Books/Work/Plan.vopa"));
   EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{3, 5}));
 }
 
 TEST_F(FindInAllBooksTest, ADoubleClickOnAMemoRowShowsItsBookAndMemo) {
   Search("apple");
   ASSERT_TRUE(SearchEnds());
-  for (const auto& [book, row, path, index] :
-       {std::tuple{"Alpha", 1, "Books/Alpha.vopa", 2}, std::tuple{"ごみ箱", 0, "Extra/Trash.vopa", 0}}) {
+  for (const auto& [book, row, path, index, start] :
+       {std::tuple{"Alpha", 1, "Books/Alpha.vopa", 2, 0}, std::tuple{"ごみ箱", 0, "Extra/Trash.vopa", 0, 8}}) {
     const QRect rect = ResultsView()->visualRect(MemoRow(QString::fromUtf8(book), row));
     // A double click begins with a click, as the system delivers it.
     QTest::mouseClick(ResultsView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
@@ -147,6 +149,7 @@ TEST_F(FindInAllBooksTest, ADoubleClickOnAMemoRowShowsItsBookAndMemo) {
 
     EXPECT_EQ(CurrentPath(), QString::fromUtf8(path));
     EXPECT_EQ(CurrentIndex(), index) << path;
+    EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{start, 5})) << path;
   }
 }
 

@@ -296,4 +296,33 @@ TEST_F(FindInBookTest, NewAndRemovedMemosChangeTheCount) {
   EXPECT_EQ(Count(), Msg::FindCount(3, 4));
 }
 
+TEST_F(FindInBookTest, TheSelectionIsExactlyTheCharactersMatchedWhereFoldingChangesLengths) {
+  struct TCase {
+    const char* Text;
+    const char* Query;
+    int EditorStart;
+    QString Selected;
+  };
+  const TCase cases[] = {
+      {"元号は㍻です", "平成", 3, QStringLiteral("㍻")},
+      {"まずｶﾞｲﾄﾞを読む", "ガイド", 2, QStringLiteral("ｶﾞｲﾄﾞ")},
+      {"まずガイドを読む", "ｶﾞｲﾄﾞ", 2, QStringLiteral("ガイド")},
+      {"the ﬁle name", "FILE", 4, QStringLiteral("ﬁle")},
+      {"コードＡＢＣ１２３", "abc1", 3, QStringLiteral("ＡＢＣ１")},
+      {"がか", "か", 1, QStringLiteral("か")},
+      {"会議の\r\nメモです", "の メ", 2, QStringLiteral("の\u2029メ")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Open({QString::fromUtf8(c.Text)});
+    Enter(0, 0);
+    OpenBarAndType(QString::fromUtf8(c.Query));
+    EXPECT_EQ(Count(), Msg::FindCount(1, 1));
+    EXPECT_EQ(SelectionStart(), c.EditorStart);
+    EXPECT_EQ(Selected(), c.Selected);
+    EXPECT_EQ(Marks(PileEditor(0)), 1);
+    Press(Qt::Key_Escape);
+  }
+}
+
 }  // namespace
