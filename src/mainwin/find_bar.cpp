@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
-// Wide enough for a few words; it keeps its place when the count or the note changes.
+// Wide enough for a few words, and still a few characters in a narrow pane.
 constexpr int kFieldWidth = 240;
+constexpr int kFieldMinimumWidth = 90;
 const QColor kNothingFoundBase(0xFF, 0xD8, 0xD8);
 const QColor kNothingFoundText(0xC0, 0x00, 0x00);
 
@@ -30,34 +32,44 @@ QToolButton* NewButton(const QString& objectName, const QString& hint, QWidget* 
 
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FindBar"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 2, 2, 2);
+  // Two rows, so that a narrow right pane squeezes nothing into another: the field and its keys,
+  // then the option and the wrap note.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(4, 2, 2, 2);
+  rows->setSpacing(2);
+  auto* row = new QHBoxLayout;
   row->setSpacing(4);
+  rows->addLayout(row);
   Field = new QLineEdit(this);
   Field->setObjectName(QStringLiteral("FindText"));
   Field->setClearButtonEnabled(true);
   Field->installEventFilter(this);
-  Field->setFixedWidth(kFieldWidth);
-  row->addWidget(Field);
+  Field->setMinimumWidth(kFieldMinimumWidth);
+  Field->setMaximumWidth(kFieldWidth);
+  row->addWidget(Field, 1);
   auto* previous = NewButton(QStringLiteral("FindPrevious"), QStringLiteral("前を検索 (Shift+F3)"), this);
   previous->setArrowType(Qt::UpArrow);
   auto* next = NewButton(QStringLiteral("FindNext"), QStringLiteral("次を検索 (F3)"), this);
   next->setArrowType(Qt::DownArrow);
   row->addWidget(previous);
   row->addWidget(next);
-  CaseSensitive = new QCheckBox(QStringLiteral("大文字と小文字を区別する"), this);
-  CaseSensitive->setObjectName(QStringLiteral("FindCaseSensitive"));
-  row->addWidget(CaseSensitive);
   Count = new QLabel(this);
   Count->setObjectName(QStringLiteral("FindCount"));
   row->addWidget(Count);
-  Notice = new QLabel(this);
-  Notice->setObjectName(QStringLiteral("FindNotice"));
-  row->addWidget(Notice);
-  row->addStretch(1);
+  row->addStretch(0);
   auto* close = NewButton(QStringLiteral("FindClose"), QStringLiteral("閉じる (Esc)"), this);
   close->setText(QStringLiteral("×"));
   row->addWidget(close);
+  auto* options = new QHBoxLayout;
+  options->setSpacing(8);
+  rows->addLayout(options);
+  CaseSensitive = new QCheckBox(QStringLiteral("大文字と小文字を区別する"), this);
+  CaseSensitive->setObjectName(QStringLiteral("FindCaseSensitive"));
+  options->addWidget(CaseSensitive);
+  Notice = new QLabel(this);
+  Notice->setObjectName(QStringLiteral("FindNotice"));
+  Notice->setWordWrap(true);
+  options->addWidget(Notice, 1);
 
   connect(Field, &QLineEdit::textEdited, this, &TFindBar::QueryEdited);
   connect(CaseSensitive, &QCheckBox::toggled, this, &TFindBar::OptionsChanged);

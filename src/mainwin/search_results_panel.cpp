@@ -75,17 +75,23 @@ TSearchResultsPanel::TSearchResultsPanel(QAbstractItemModel& results, QWidget* p
     for (int row = first; row <= last; ++row) Results->expand(Results->model()->index(row, 0));
   });
 
+  // Two rows, so that a narrow right pane neither squeezes the query nor widens the window.
   auto* bar = new QHBoxLayout;
-  bar->setContentsMargins(4, 2, 2, 2);
+  bar->setContentsMargins(4, 2, 2, 0);
   bar->addWidget(SearchText, 1);
-  bar->addWidget(CaseSensitiveBox);
-  bar->addWidget(Status);
   bar->addWidget(CancelButton);
   bar->addWidget(close);
+  auto* state = new QHBoxLayout;
+  state->setContentsMargins(4, 0, 2, 2);
+  state->setSpacing(8);
+  state->addWidget(CaseSensitiveBox);
+  Status->setWordWrap(true);
+  state->addWidget(Status, 1);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addLayout(bar);
+  column->addLayout(state);
   column->addWidget(Results, 1);
 
   Pause->setSingleShot(true);
