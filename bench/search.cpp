@@ -6,62 +6,16 @@
 #include "book/book_search.h"
 
 #include "event_loop_probes.h"
-#include "realistic_memos.h"
+#include "realistic_tree.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-constexpr int kBookCount = 1000;
-constexpr qint64 kTreeBytes = qint64(100) << 20;
 // In every memo's first line: every memo matches.
 const QString kWord = QStringLiteral("メモ");
-
-// The books, written with the program's own writer into folders of 100.
-struct TTree {
-  TTree() {
-    const int memosPerBook = MemosPerBook();
-    for (int n = 0; n < kBookCount; ++n) {
-      const QString folder = Dir.filePath(QStringLiteral("Books/%1").arg(n / 100));
-      QDir().mkpath(folder);
-      TBook book;
-      book.SetPath(QStringLiteral("%1/book %2.vopa").arg(folder).arg(n));
-      book.New();
-      for (int i = 0; i < memosPerBook; ++i) book.AddMemo(RealisticMemoText(n * memosPerBook + i), i);
-      book.Save();
-      Sources.push_back({book.GetPath(), book.GetTitle(), QString::number(n / 100), {}});
-      Paths << book.GetPath();
-      Bytes += QFileInfo(book.GetPath()).size();
-    }
-  }
-  // As many memos per book as make the whole tree about kTreeBytes.
-  int MemosPerBook() {
-    constexpr int kProbe = 100;
-    TBook probe;
-    probe.SetPath(Dir.filePath(QStringLiteral("probe.vopa")));
-    probe.New();
-    FillRealisticBook(probe, kProbe);
-    probe.Save();
-    const qint64 perMemo = QFileInfo(probe.GetPath()).size() / kProbe;
-    QFile::remove(probe.GetPath());
-    return int(kTreeBytes / kBookCount / perMemo);
-  }
-
-  QTemporaryDir Dir;
-  std::vector<TSearchSource> Sources;
-  QStringList Paths;
-  qint64 Bytes = 0;
-};
-
-TTree& Tree() {
-  static TTree tree;
-  return tree;
-}
 
 // CPU time of the whole process (every thread) so far.
 double CpuMs() {
@@ -100,7 +54,7 @@ TOutcome SearchOnce(TBookSearch& search) {
   gaps.Start();
   const double cpuBefore = CpuMs();
   clock.start();
-  search.Start(kWord, {}, Tree().Sources);
+  search.Start(kWord, {}, RealisticTree().Sources);
   RunEventLoopUntil([&finished] { return finished; });
   outcome.GapMs = gaps.Stop();
   outcome.CpuMs = CpuMs() - cpuBefore;
@@ -115,12 +69,12 @@ void Report(benchmark::State& state, const TOutcome& last, double firstMs, doubl
   state.counters["gap_ms"] = gapMs;
   state.counters["matches"] = double(last.Matches);
   state.counters["memos"] = double(last.Memos);
-  state.counters["MB"] = double(Tree().Bytes) / double(1 << 20);
+  state.counters["MB"] = double(RealisticTree().Bytes) / double(1 << 20);
 }
 
 // A fresh search each time: every book read, decoded and folded.
 void BM_SearchCold(benchmark::State& state) {
-  Tree();
+  RealisticTree();
   TOutcome outcome;
   double firstMs = 0;
   double gapMs = 0;
@@ -137,7 +91,7 @@ void BM_SearchCold(benchmark::State& state) {
 
 // The same search again: the folded books are kept.
 void BM_SearchRepeated(benchmark::State& state) {
-  Tree();
+  RealisticTree();
   TBookSearch search;
   SearchOnce(search);
   TOutcome outcome;
@@ -155,7 +109,7 @@ void BM_SearchRepeated(benchmark::State& state) {
 
 // The floor: grep counting the lines with the word in the same files, its output to a file.
 void BM_Grep(benchmark::State& state) {
-  const TTree& tree = Tree();
+  const TRealisticTree& tree = RealisticTree();
   const QString output = tree.Dir.filePath(QStringLiteral("grep.txt"));
   for (auto _ : state) {
     QProcess grep;
