@@ -144,6 +144,7 @@ std::vector<TSearchSource> TFindInAllBooks::Sources() const {
 void TFindInAllBooks::BookSearched(const TBookHits& hits) { Model.Add(hits); }
 
 void TFindInAllBooks::Finished(bool cancelled) {
+  Model.Flush();
   ResultsPanel->ShowRunning(false);
   if (cancelled)
     ResultsPanel->ShowStatus(Msg::SearchCancelled(Searched, Total));

@@ -6,6 +6,11 @@
 
 namespace {
 
+// Rows listed as soon as they are announced, enough for the first pages; after them books are
+// listed together at most every kListPauseMs, since every listing lays the whole view out again.
+constexpr int kListAtOnceRows = 400;
+constexpr int kListPauseMs = 100;
+
 // Text before a match kept in a snippet: a match far along a long line stays in sight.
 constexpr int kLeadBeforeMatch = 24;
 const QChar kEllipsis(0x2026);
@@ -30,11 +35,17 @@ TShortSnippet Shortened(const TMemoHit& hit) {
 
 }  // namespace
 
-TSearchResultsModel::TSearchResultsModel(QObject* parent) : QAbstractItemModel(parent) {}
+TSearchResultsModel::TSearchResultsModel(QObject* parent) : QAbstractItemModel(parent) {
+  ListPause.setSingleShot(true);
+  ListPause.setInterval(kListPauseMs);
+  connect(&ListPause, &QTimer::timeout, this, &TSearchResultsModel::Flush);
+}
 
 void TSearchResultsModel::Restart(std::vector<TSearchedBook> books) {
   beginResetModel();
   Books = std::move(books);
+  Pending.clear();
+  ListPause.stop();
   Rows.clear();
   FoundBooks = 0;
   MemoTotal = 0;
@@ -43,11 +54,24 @@ void TSearchResultsModel::Restart(std::vector<TSearchedBook> books) {
 
 void TSearchResultsModel::Add(const TBookHits& hits) {
   if (hits.Source < 0 || hits.Source >= int(Books.size())) return;
-  const int row = int(Rows.size());
-  beginInsertRows(QModelIndex(), row, row);
-  Rows.push_back(hits);
-  if (!hits.Memos.empty()) ++FoundBooks;
-  MemoTotal += int(hits.Memos.size());
+  Pending.push_back(hits);
+  if (int(Rows.size()) + MemoTotal < kListAtOnceRows)
+    Flush();
+  else if (!ListPause.isActive())
+    ListPause.start();
+}
+
+void TSearchResultsModel::Flush() {
+  ListPause.stop();
+  if (Pending.empty()) return;
+  const int first = int(Rows.size());
+  beginInsertRows(QModelIndex(), first, first + int(Pending.size()) - 1);
+  for (TBookHits& hits : Pending) {
+    if (!hits.Memos.empty()) ++FoundBooks;
+    MemoTotal += int(hits.Memos.size());
+    Rows.push_back(std::move(hits));
+  }
+  Pending.clear();
   endInsertRows();
 }
 

@@ -3,6 +3,7 @@
 #include "book/book_search.h"
 
 #include <QAbstractItemModel>
+#include <QTimer>
 #include <vector>
 
 // A book as a search was given it.
@@ -25,7 +26,10 @@ class TSearchResultsModel : public QAbstractItemModel {
 
   // Forgets the results; the books announced from now on are among these.
   void Restart(std::vector<TSearchedBook> books);
+  // The first rows are listed at once, later ones gathered and listed a few times a second.
   void Add(const TBookHits& hits);
+  // Lists every book announced and not listed yet.
+  void Flush();
 
   // The book of a book or memo row, the memo of a memo row; null for none.
   const TSearchedBook* BookAt(const QModelIndex& index) const;
@@ -49,6 +53,8 @@ class TSearchResultsModel : public QAbstractItemModel {
 
   std::vector<TSearchedBook> Books;
   std::vector<TBookHits> Rows;
+  std::vector<TBookHits> Pending;
+  QTimer ListPause;
   int FoundBooks = 0;
   int MemoTotal = 0;
 };

@@ -265,3 +265,30 @@ TEST_F(FindInAllBooksTest, EscapeInTheQueryStopsTheSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search with hits in every one of many books lays the view out a few times, not once per book.
+TEST(SearchResultsModelTest, ManyBooksAreListedTogetherAfterTheFirstPages) {
+  constexpr int kBooks = 1000;
+  TSearchResultsModel model;
+  model.Restart(std::vector<TSearchedBook>(kBooks));
+  int listings = 0;
+  QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&listings] { ++listings; });
+  for (int book = 0; book < kBooks; ++book) {
+    TBookHits hits;
+    hits.Source = book;
+    hits.Memos.resize(1);
+    model.Add(hits);
+  }
+  EXPECT_LT(model.rowCount(), kBooks);
+  EXPECT_LT(listings, kBooks / 2);
+  // The rest comes after the pause, or at once when the search ends.
+  model.Flush();
+  EXPECT_EQ(model.rowCount(), kBooks);
+  EXPECT_EQ(model.MemoCount(), kBooks);
+  // 200 books of two rows each fill the first pages one by one; the other 800 come as one.
+  EXPECT_EQ(listings, 200 + 1);
+}
+
+}  // namespace
