@@ -67,14 +67,15 @@ class TFirstPageProbe : public QObject {
     Window.Results->viewport()->installEventFilter(this);
   }
   ~TFirstPageProbe() override { Window.Results->viewport()->removeEventFilter(this); }
-  double PageMs = -1;
+  // When the first page was on screen; negative until then.
+  double PageMs() const { return FPageMs; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (PageMs >= 0 || event->type() != QEvent::Paint || !ShowsFirstPage()) return false;
+    if (FPageMs >= 0 || event->type() != QEvent::Paint || !ShowsFirstPage()) return false;
     // Delivered here, so that the time includes the paint itself.
     watched->event(event);
-    PageMs = Ms(Clock);
+    FPageMs = Ms(Clock);
     return true;
   }
 
@@ -87,6 +88,7 @@ class TFirstPageProbe : public QObject {
 
   const TSearchWindow& Window;
   const QElapsedTimer& Clock;
+  double FPageMs = -1;
 };
 
 struct TOutcome {
@@ -111,8 +113,8 @@ TOutcome SearchOnce(TSearchWindow& window) {
   RunEventLoopUntil([&window] { return !window.Running->isEnabled(); });
   outcome.DoneMs = Ms(clock);
   outcome.GapMs = gaps.Stop();
-  RunEventLoopUntil([&probe] { return probe.PageMs >= 0; }, 5000);
-  outcome.FirstMs = probe.PageMs;
+  RunEventLoopUntil([&probe] { return probe.PageMs() >= 0; }, 5000);
+  outcome.FirstMs = probe.PageMs();
   return outcome;
 }
 
