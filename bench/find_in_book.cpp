@@ -5,10 +5,10 @@
 // whole book once and finds the first match; cache_MiB: what the memory grew by meanwhile.
 #include "book/current_book.h"
 #include "mainwin/main_window.h"
-#include "view/pile_view.h"
 
 #include "event_loop_probes.h"
 #include "realistic_memos.h"
+#include "shown_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,11 +37,7 @@ struct TBenchWindow {
     WriteRealisticBook(Home.path(), kMemos);
     Form = std::make_unique<TForm1>(Home.path() + QLatin1Char('/'));
     Form->SetQuietShutdown(true);
-    Form->resize(1000, 760);
-    Form->show();
-    Exposed = QTest::qWaitForWindowExposed(Form.get());
-    auto& pile = static_cast<TPileView&>(*Form->GetPileView());
-    RunEventLoopUntil([&pile] { return pile.MeasuringDone(); });
+    Exposed = ShowMeasured(*Form);
   }
   QAction* Action(const char* name) const { return Form->findChild<QAction*>(QString::fromLatin1(name)); }
 

@@ -72,16 +72,15 @@ void Report(benchmark::State& state, const TOutcome& last, double firstMs, doubl
   state.counters["MB"] = double(RealisticTree().Bytes) / double(1 << 20);
 }
 
-// A fresh search each time: every book read, decoded and folded.
-void BM_SearchCold(benchmark::State& state) {
-  RealisticTree();
+// Runs one search per iteration and reports the worst first answer and gap, and the CPU in all.
+template <typename SearchOnceMore>
+void MeasureSearches(benchmark::State& state, const SearchOnceMore& searchOnceMore) {
   TOutcome outcome;
   double firstMs = 0;
   double gapMs = 0;
   double cpuMs = 0;
   for (auto _ : state) {
-    TBookSearch search;
-    outcome = SearchOnce(search);
+    outcome = searchOnceMore();
     firstMs = qMax(firstMs, outcome.FirstMs);
     gapMs = qMax(gapMs, outcome.GapMs);
     cpuMs += outcome.CpuMs;
@@ -89,22 +88,21 @@ void BM_SearchCold(benchmark::State& state) {
   Report(state, outcome, firstMs, gapMs, cpuMs);
 }
 
+// A fresh search each time: every book read, decoded and folded.
+void BM_SearchCold(benchmark::State& state) {
+  RealisticTree();
+  MeasureSearches(state, [] {
+    TBookSearch search;
+    return SearchOnce(search);
+  });
+}
+
 // The same search again: the folded books are kept.
 void BM_SearchRepeated(benchmark::State& state) {
   RealisticTree();
   TBookSearch search;
   SearchOnce(search);
-  TOutcome outcome;
-  double firstMs = 0;
-  double gapMs = 0;
-  double cpuMs = 0;
-  for (auto _ : state) {
-    outcome = SearchOnce(search);
-    firstMs = qMax(firstMs, outcome.FirstMs);
-    gapMs = qMax(gapMs, outcome.GapMs);
-    cpuMs += outcome.CpuMs;
-  }
-  Report(state, outcome, firstMs, gapMs, cpuMs);
+  MeasureSearches(state, [&search] { return SearchOnce(search); });
 }
 
 // The floor: grep counting the lines with the word in the same files, its output to a file.

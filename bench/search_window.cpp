@@ -7,10 +7,10 @@
 // cache); repeated: the same search again in the same window.
 #include "mainwin/main_window.h"
 #include "mainwin/search_results_model.h"
-#include "view/pile_view.h"
 
 #include "event_loop_probes.h"
 #include "realistic_tree.h"
+#include "shown_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,11 +37,7 @@ struct TSearchWindow {
   TSearchWindow() {
     Form = std::make_unique<TForm1>(RealisticTree().Dir.path() + QLatin1Char('/'));
     Form->SetQuietShutdown(true);
-    Form->resize(1000, 760);
-    Form->show();
-    Exposed = QTest::qWaitForWindowExposed(Form.get());
-    auto& pile = static_cast<TPileView&>(*Form->GetPileView());
-    RunEventLoopUntil([&pile] { return pile.MeasuringDone(); });
+    Exposed = ShowMeasured(*Form);
     Form->findChild<QAction*>(QStringLiteral("acFindInAllBooks"))->trigger();
     Field = Form->findChild<QLineEdit*>(QStringLiteral("SearchText"));
     Results = Form->findChild<QTreeView*>(QStringLiteral("SearchResults"));
