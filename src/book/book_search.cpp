@@ -118,6 +118,7 @@ bool TBookSearch::IsRunning() const { return bool(Running); }
 void TBookSearch::Work(const std::shared_ptr<TRun>& run) {
   // Books are taken in the sources' order, so they finish about in the order they are announced.
   for (size_t index = run->Next++; index < run->Sources.size() && !run->Cancelled; index = run->Next++) {
+    if (FBeforeBook) FBeforeBook();
     TBookHits hits = SearchBook(run->Sources[index], run->Options, run->Query, *FCache, run->Cancelled);
     hits.Source = int(index);
     {

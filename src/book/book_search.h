@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +63,9 @@ class TBookSearch : public QObject {
   void Start(const QString& query, TFindOptions options, std::vector<TSearchSource> sources);
   void Cancel();
   bool IsRunning() const;
+  // Runs on a worker before each book is searched; lets tests hold a search while it runs. Set it
+  // only while no search runs.
+  void SetBeforeBook(std::function<void()> hook) { FBeforeBook = std::move(hook); }
 
  signals:
   // A book with matches or one that could not be searched.
@@ -81,6 +85,7 @@ class TBookSearch : public QObject {
   std::shared_ptr<TRun> Running;
   // Each start and cancel makes the answers of the runs before stale.
   int FGeneration = 0;
+  std::function<void()> FBeforeBook;
   std::shared_ptr<TFoldedBookCache> FCache;
   std::unique_ptr<QThreadPool> FPool;
 };

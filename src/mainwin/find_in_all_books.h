@@ -38,6 +38,7 @@ class TFindInAllBooks : public QObject {
 
   TSearchResultsPanel& Panel() const { return *ResultsPanel; }
   const TSearchResultsModel& Results() const { return Model; }
+  TBookSearch& Engine() { return Search; }
 
  private:
   void Open();

@@ -80,6 +80,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   TTrashPanel* GetTrashPanel() const;
   TWindowModes& GetWindowModes() const { return *WindowModes; }
   TBookCommands& GetBookCommands() const { return *BookCommands; }
+  TFindInAllBooks& GetFindInAllBooks() const { return *FindInAllBooks; }
 
   // The current book and memo; every change of them and of the book's memo list goes through it.
   TCurrentBook& GetCurrent() { return Current; }

@@ -1,3 +1,4 @@
+#include "mainwin/find_in_all_books.h"
 #include "book/book_file_reader.h"
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
@@ -9,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeView>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,15 @@ class FindInAllBooksTest : public WindowTest {
     ASSERT_TRUE(huge.resize(kMaxTextFileSize + 1));
     huge.close();
     Trash().AddMemo(QStringLiteral("trashed apple"), 0);
+    // Searches are held before their first book until a test waits for the end, so that a test
+    // sees a search running however fast the workers are.
+    Form->GetFindInAllBooks().Engine().SetBeforeBook([held = Held] {
+      while (held->load()) QThread::msleep(1);
+    });
+  }
+  void TearDown() override {
+    Held->store(false);
+    WindowTest::TearDown();
   }
 
   TSearchResultsPanel* Panel() const { return Child<TSearchResultsPanel>("SearchResultsPanel"); }
@@ -46,6 +60,7 @@ class FindInAllBooksTest : public WindowTest {
     Press(Qt::Key_Return);
   }
   bool SearchEnds() const {
+    Held->store(false);
     return QTest::qWaitFor([this] { return !Running(); }, 10000);
   }
 
@@ -75,6 +90,8 @@ class FindInAllBooksTest : public WindowTest {
   }
 
   QString CurrentPath() const { return Book().GetPath().mid(Root().size()); }
+
+  std::shared_ptr<std::atomic<bool>> Held = std::make_shared<std::atomic<bool>>(true);
 };
 
 TEST_F(FindInAllBooksTest, ListsEveryMatchingMemoOfTheTreeInItsOrderThenTheTrash) {
@@ -197,7 +214,7 @@ TEST_F(FindInAllBooksTest, TypingSearchesOnceItPauses) {
                       Qt::NoModifier);
   EXPECT_FALSE(Running()) << "not at every key";
 
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Results().BookCount() > 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Running(); })) << "once typing pauses";
   ASSERT_TRUE(SearchEnds());
   // The unreadable book comes first, whatever the query.
   EXPECT_EQ(Listed().mid(1), (QStringList{"Work/Plan: Plan  (Work)  1 件", "  2 会議のメモです: 1"}));
