@@ -1,0 +1,168 @@
+#include "book/book_history.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <set>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr qint64 kHourSecs = 3600;
+constexpr qint64 kDaySecs = 24 * kHourSecs;
+constexpr qsizetype kReadableKeyChars = 40;
+const QString kSuffix = QStringLiteral(".vopa");
+const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+// Width of the slot a generation of this age falls in; 0 when it is too old to keep.
+qint64 SlotWidth(qint64 ageSecs, const THistoryPolicy& policy) {
+  if (ageSecs < policy.AllWithinSecs) return policy.SpacingSecs;
+  if (ageSecs < policy.HourlyWithinSecs) return kHourSecs;
+  if (ageSecs < policy.DailyWithinSecs) return kDaySecs;
+  return 0;
+}
+
+// Slots are counted from the epoch in UTC, so they never move as time goes on and the one
+// kept in a slot stays the one kept.
+qint64 SlotOf(const QDateTime& time, qint64 width) { return time.toSecsSinceEpoch() / width; }
+
+QString NameOf(const QDateTime& time) { return time.toUTC().toString(kTimeFormat) + kSuffix; }
+
+// The time a generation's file name gives; invalid for any other file.
+QDateTime TimeOfName(const QString& name) {
+  if (name.size() != kTimeFormat.size() + kSuffix.size() || !name.endsWith(kSuffix)) return {};
+  const QDate date = QDate::fromString(name.left(8), QStringLiteral("yyyyMMdd"));
+  const QTime time = QTime::fromString(name.mid(9, 6), QStringLiteral("HHmmss"));
+  const QDateTime stamp(date, time, Qt::UTC);
+  return stamp.isValid() && NameOf(stamp) == name ? stamp : QDateTime();
+}
+
+QList<THistoryGeneration> GenerationsIn(const QString& folder) {
+  QList<THistoryGeneration> found;
+  const QFileInfoList files =
+      QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name | QDir::Reversed);
+  for (const QFileInfo& file : files) {
+    const QDateTime time = TimeOfName(file.fileName());
+    if (time.isValid()) found.append({time, file.filePath(), file.size()});
+  }
+  return found;
+}
+
+QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+THistoryResult Failure(const QString& reason) { return {THistoryOutcome::Failed, reason, {}}; }
+
+}  // namespace
+
+QList<bool> ThinHistory(const QList<THistoryEntry>& entries, const QDateTime& now, qint64 bookTreeBytes,
+                        const THistoryPolicy& policy) {
+  QList<qsizetype> newestFirst(entries.size());
+  std::iota(newestFirst.begin(), newestFirst.end(), 0);
+  std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                   [&](qsizetype a, qsizetype b) { return entries[a].Time > entries[b].Time; });
+  const qint64 room = std::max(policy.MinSpaceBytes, bookTreeBytes * policy.SpacePercent / 100);
+  std::set<std::tuple<QString, qint64, qint64>> takenSlots;
+  QList<bool> kept(entries.size(), false);
+  qint64 used = 0;
+  bool full = false;
+  for (qsizetype i : newestFirst) {
+    const THistoryEntry& entry = entries[i];
+    // A clock set back makes a generation look younger than now: it counts as new.
+    const qint64 width = SlotWidth(std::max<qint64>(0, entry.Time.secsTo(now)), policy);
+    if (width == 0 || !takenSlots.insert({entry.Book, width, SlotOf(entry.Time, width)}).second) continue;
+    // Once one does not fit, every older one goes too: the oldest go first, never a newer one.
+    full = full || used + entry.Size > room;
+    if (full) continue;
+    used += entry.Size;
+    kept[i] = true;
+  }
+  return kept;
+}
+
+TBookHistory::TBookHistory(QString root, THistoryPolicy policy) : Root(std::move(root)), Policy(policy) {}
+
+QString TBookHistory::BookFolder(const QString& key) const {
+  QString readable = key.section(QLatin1Char('/'), -1).left(kReadableKeyChars);
+  for (QChar& c : readable)
+    if (!c.isLetterOrNumber() && !QStringLiteral("-_.()").contains(c)) c = QLatin1Char('_');
+  // A leading dot would hide the folder from listings, ours included.
+  if (readable.startsWith(QLatin1Char('.'))) readable[0] = QLatin1Char('_');
+  const QString hash =
+      QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+  return Root + QLatin1Char('/') + (readable.isEmpty() ? hash : readable + QLatin1Char('-') + hash);
+}
+
+THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const QDateTime& now,
+                                  THistoryKeepMode mode) const {
+  if (!QFileInfo::exists(path)) return {THistoryOutcome::NothingToKeep, {}, {}};
+  const QString folder = BookFolder(key);
+  std::error_code made;
+  std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+  if (made) return Failure(QString::fromLocal8Bit(made.message()));
+
+  const QString target = folder + QLatin1Char('/') + NameOf(now);
+  const QByteArray source = QFile::encodeName(path);
+  // Linked under a passing name first: rename then puts it in place even over a generation
+  // kept in the same second.
+  const QByteArray passing = QFile::encodeName(target + QStringLiteral(".part"));
+  ::unlink(passing.constData());
+  THistoryOutcome outcome = THistoryOutcome::Linked;
+  // Following a book that is a link keeps the file it points to, not the link.
+  if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, passing.constData(), AT_SYMLINK_FOLLOW) == 0) {
+    if (::rename(passing.constData(), QFile::encodeName(target).constData()) != 0) {
+      const int error = errno;
+      ::unlink(passing.constData());
+      return Failure(ReasonOf(error));
+    }
+  } else {
+    const int linkError = errno;
+    if (mode == THistoryKeepMode::LinkOnly) return Failure(ReasonOf(linkError));
+    if (::rename(source.constData(), QFile::encodeName(target).constData()) != 0) return Failure(ReasonOf(errno));
+    outcome = THistoryOutcome::Moved;
+  }
+
+  // The new generation stands for its whole slot; an earlier one of the slot is not needed.
+  const qint64 slot = SlotOf(now, Policy.SpacingSecs);
+  for (const THistoryGeneration& earlier : GenerationsIn(folder))
+    if (earlier.Path != target && SlotOf(earlier.Time, Policy.SpacingSecs) == slot) QFile::remove(earlier.Path);
+  return {outcome, {}, target};
+}
+
+QList<THistoryGeneration> TBookHistory::Generations(const QString& key) const { return GenerationsIn(BookFolder(key)); }
+
+bool TBookHistory::Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error) const {
+  const QDir root(Root);
+  const QStringList books = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QList<THistoryEntry> entries;
+  QStringList paths;
+  for (const QString& book : books) {
+    for (const THistoryGeneration& generation : GenerationsIn(root.filePath(book))) {
+      entries.append({book, generation.Time, generation.Size});
+      paths.append(generation.Path);
+    }
+  }
+  const QList<bool> kept = ThinHistory(entries, now, bookTreeBytes, Policy);
+  bool removedAll = true;
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    if (kept[i]) continue;
+    QFile file(paths[i]);
+    if (file.remove()) continue;
+    if (error && removedAll) *error = paths[i] + QStringLiteral(": ") + file.errorString();
+    removedAll = false;
+  }
+  // Only an empty folder goes: the book has no generation left.
+  for (const QString& book : books) root.rmdir(book);
+  return removedAll;
+}

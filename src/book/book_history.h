@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// Earlier copies of books ("generations"): each is the whole book file as it was before a
+// save replaced it, kept in a folder per book under the history root and named by the UTC
+// time it was kept ("yyyyMMdd-HHmmss.vopa"), so names sort by time and stay unique across
+// daylight-saving changes and moves between time zones.
+
+// How many generations are kept, by age, and how much room they may take. Every generation
+// younger than AllWithin is kept, one per Spacing; older ones one per hour until HourlyWithin,
+// then one per day until DailyWithin; none older. Within each such slot the newest stays.
+struct THistoryPolicy {
+  qint64 SpacingSecs = 5 * 60;
+  qint64 AllWithinSecs = 24 * 3600;
+  qint64 HourlyWithinSecs = 7 * 24 * 3600;
+  qint64 DailyWithinSecs = 90 * 24 * 3600;
+  // Room for all books together: this share of the book tree's size, at least MinSpaceBytes.
+  int SpacePercent = 10;
+  qint64 MinSpaceBytes = 50LL * 1024 * 1024;
+};
+
+// One generation as the thinning sees it; Book tells the books apart (slots are per book).
+struct THistoryEntry {
+  QString Book;
+  QDateTime Time;
+  qint64 Size = 0;
+};
+
+// Which entries stay (true) and which go, in the order given: the slots by age first, then,
+// over all books together, the oldest go until the rest fit the room the policy allows for a
+// book tree of bookTreeBytes.
+QList<bool> ThinHistory(const QList<THistoryEntry>& entries, const QDateTime& now, qint64 bookTreeBytes,
+                        const THistoryPolicy& policy = {});
+
+// One kept generation of a book.
+struct THistoryGeneration {
+  QDateTime Time;  // UTC
+  QString Path;
+  qint64 Size = 0;
+};
+
+enum class THistoryOutcome {
+  Linked,         // the file got a second name in the history; it stays where it was
+  Moved,          // no link was possible, so the file itself went into the history
+  NothingToKeep,  // there was no file (a book not saved before)
+  Failed,         // nothing kept; Error says why, the file is untouched
+};
+
+struct THistoryResult {
+  THistoryOutcome Outcome = THistoryOutcome::Failed;
+  QString Error;
+  QString Path;  // the generation, when one was kept
+  bool Kept() const { return Outcome == THistoryOutcome::Linked || Outcome == THistoryOutcome::Moved; }
+};
+
+enum class THistoryKeepMode {
+  LinkOnly,    // the file must stay where it is
+  LinkOrMove,  // the caller is about to put a new file in its place anyway
+};
+
+// The history folder: one folder per book key, holding that book's generations.
+class TBookHistory {
+ public:
+  explicit TBookHistory(QString root, THistoryPolicy policy = {});
+
+  // Keeps the file at path as the generation of book key made at now, by a hard link (no
+  // bytes copied), or by moving it when no link can be made and mode allows. A generation of
+  // the same book in the same Spacing slot is replaced. Never throws.
+  THistoryResult Keep(const QString& key, const QString& path, const QDateTime& now,
+                      THistoryKeepMode mode = THistoryKeepMode::LinkOnly) const;
+
+  // The book's generations, newest first.
+  QList<THistoryGeneration> Generations(const QString& key) const;
+
+  // Removes what ThinHistory drops over every book in the folder, and the folders of books
+  // left with none; so it runs on the thread that keeps, never beside Keep. False, with error
+  // when given, when some file could not be removed.
+  bool Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error = nullptr) const;
+
+  // The folder of book key's generations: a readable part of the key and a hash of all of it,
+  // as keys may be long, hold "/" or start with ".".
+  QString BookFolder(const QString& key) const;
+
+ private:
+  QString Root;
+  THistoryPolicy Policy;
+};

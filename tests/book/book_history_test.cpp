@@ -1,0 +1,168 @@
+#include "book/book_history.h"
+#include "book/whole_file_write.h"
+#include "test_support.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kMb = 1024 * 1024;
+
+QDateTime Utc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text) + 'Z', Qt::ISODate); }
+
+struct stat StatOf(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+QStringList TimesOf(const QList<THistoryGeneration>& generations) {
+  QStringList times;
+  for (const THistoryGeneration& generation : generations) times.append(generation.Time.toString(Qt::ISODate));
+  return times;
+}
+
+TEST(BookHistoryThinTest, KeepsBySlotsOfAgeThenDropsTheOldestOverTheRoom) {
+  struct Row {
+    const char* Book;
+    const char* Time;
+    qint64 SizeMb;
+    bool Kept;
+    const char* Why;
+  };
+  // Now is 2026-12-13 12:00 UTC; a book tree of 1000 MB gives 100 MB of room.
+  const Row rows[] = {
+      {"a", "2026-12-13T12:00:00", 1, true, "last day: every five-minute slot"},
+      {"a", "2026-12-13T11:55:00", 1, true, "last day: every five-minute slot"},
+      {"a", "2026-12-13T11:48:00", 1, true, "newest of the 11:45 slot"},
+      {"a", "2026-12-13T11:47:00", 1, false, "an older one in the same slot"},
+      {"b", "2026-12-13T11:47:00", 1, true, "slots are per book"},
+      {"a", "2026-12-12T12:05:00", 1, true, "last day, at its far end"},
+      {"a", "2026-12-11T10:50:00", 1, true, "week: newest of its hour"},
+      {"a", "2026-12-11T10:20:00", 1, false, "week: an older one in the same hour"},
+      {"a", "2026-12-11T09:55:00", 1, true, "week: another hour"},
+      {"a", "2026-12-03T18:00:00", 1, true, "90 days: newest of its day"},
+      {"a", "2026-12-03T06:00:00", 1, false, "90 days: an older one of the same day"},
+      {"a", "2026-12-02T23:00:00", 1, true, "90 days: another day"},
+      {"a", "2026-10-14T12:00:00", 90, true, "fits the room: 99 MB with the newer ones"},
+      {"b", "2026-09-15T12:00:00", 2, false, "would pass 100 MB: the oldest go first"},
+      {"a", "2026-09-14T13:00:00", 0, false, "older still: goes though it takes no room"},
+      {"a", "2026-09-13T11:00:00", 0, false, "older than 90 days"},
+  };
+  QList<THistoryEntry> entries;
+  for (const Row& row : rows) entries.append({QString::fromLatin1(row.Book), Utc(row.Time), row.SizeMb * kMb});
+  const QList<bool> kept = ThinHistory(entries, Utc("2026-12-13T12:00:00"), 1000 * kMb);
+  ASSERT_EQ(kept.size(), std::size(rows));
+  for (qsizetype i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(kept[i], rows[i].Kept) << rows[i].Book << ' ' << rows[i].Time << ": " << rows[i].Why;
+}
+
+TEST(BookHistoryThinTest, RoomIsAtLeastTheMinimumForASmallTree) {
+  const QDateTime now = Utc("2026-12-13T12:00:00");
+  const QList<THistoryEntry> entries = {{"a", now.addSecs(-600), 30 * kMb}, {"a", now.addSecs(-1200), 30 * kMb}};
+  EXPECT_EQ(ThinHistory(entries, now, 10 * kMb), QList<bool>({true, false}));
+  EXPECT_EQ(ThinHistory(entries, now, 600 * kMb), QList<bool>({true, true}));
+}
+
+class BookHistoryTest : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  QString Book = Dir.filePath("Books/memo/仕事.vopa");
+  TBookHistory History{Dir.filePath("Extra/History")};
+  const QString Key = QStringLiteral("memo/仕事.vopa");
+
+  void SaveBook(const QByteArray& bytes) { ASSERT_TRUE(WriteWholeFile(Book, bytes)); }
+};
+
+TEST_F(BookHistoryTest, SecondGenerationInTheSlotReplacesTheFirstAndTheNextSlotAddsOne) {
+  WriteBytes(Book, "v1");
+  const THistoryResult first = History.Keep(Key, Book, Utc("2026-12-13T12:00:10"));
+  EXPECT_EQ(first.Outcome, THistoryOutcome::Linked);
+  EXPECT_EQ(QFileInfo(first.Path).fileName(), "20261213-120010.vopa");
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-13T12:00:10Z"}));
+
+  SaveBook("v2");
+  EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:03:00")).Outcome, THistoryOutcome::Linked);
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-13T12:03:00Z"}));
+
+  SaveBook("v3");
+  // 12:05 opens the next five-minute slot.
+  EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:05:30")).Outcome, THistoryOutcome::Linked);
+  const QList<THistoryGeneration> generations = History.Generations(Key);
+  EXPECT_EQ(TimesOf(generations), QStringList({"2026-12-13T12:05:30Z", "2026-12-13T12:03:00Z"}));
+  ASSERT_EQ(generations.size(), 2);
+  EXPECT_EQ(ReadBytes(generations[0].Path), "v3");
+  EXPECT_EQ(ReadBytes(generations[1].Path), "v2");
+  EXPECT_EQ(generations[1].Size, 2);
+  EXPECT_TRUE(generations[0].Path.startsWith(History.BookFolder(Key) + '/'));
+}
+
+TEST_F(BookHistoryTest, GenerationIsAHardLinkThatKeepsTheOldContentAfterASave) {
+  WriteBytes(Book, "old content");
+  const THistoryResult kept = History.Keep(Key, Book, Utc("2026-12-13T12:00:00"));
+  ASSERT_TRUE(kept.Kept());
+  const struct stat original = StatOf(Book);
+  const struct stat generation = StatOf(kept.Path);
+  EXPECT_EQ(generation.st_ino, original.st_ino);
+  EXPECT_EQ(generation.st_dev, original.st_dev);
+  EXPECT_EQ(generation.st_nlink, 2u);
+
+  SaveBook("new content");
+  EXPECT_EQ(ReadBytes(Book), "new content");
+  EXPECT_EQ(ReadBytes(kept.Path), "old content");
+  EXPECT_EQ(StatOf(kept.Path).st_nlink, 1u);
+}
+
+TEST_F(BookHistoryTest, UnwritableHistoryFailsAndLeavesTheBookUntouched) {
+  WriteBytes(Book, "content");
+  // A folder below a regular file cannot be made, not even by root.
+  WriteBytes(Dir.filePath("Extra"), "a file, not a folder");
+  for (THistoryKeepMode mode : {THistoryKeepMode::LinkOnly, THistoryKeepMode::LinkOrMove}) {
+    const THistoryResult result = History.Keep(Key, Book, Utc("2026-12-13T12:00:00"), mode);
+    EXPECT_EQ(result.Outcome, THistoryOutcome::Failed);
+    EXPECT_FALSE(result.Kept());
+    EXPECT_FALSE(result.Error.isEmpty());
+    EXPECT_EQ(ReadBytes(Book), "content");
+    EXPECT_EQ(StatOf(Book).st_nlink, 1u);
+  }
+}
+
+TEST_F(BookHistoryTest, BookNeverSavedHasNothingToKeep) {
+  EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:00:00")).Outcome, THistoryOutcome::NothingToKeep);
+  EXPECT_FALSE(QFileInfo::exists(Dir.filePath("Extra/History")));
+}
+
+TEST_F(BookHistoryTest, FoldersAreApartForKeysAlikeAndNeverHidden) {
+  const QString root = Dir.filePath("Extra/History") + '/';
+  const QString folder = History.BookFolder(Key);
+  EXPECT_TRUE(folder.startsWith(root + QStringLiteral("仕事.vopa-"))) << folder.toStdString();
+  EXPECT_NE(History.BookFolder(QStringLiteral("other/仕事.vopa")), folder);
+  const QString hidden = History.BookFolder(QStringLiteral(".secret"));
+  EXPECT_FALSE(hidden.mid(root.size()).startsWith('.')) << hidden.toStdString();
+  EXPECT_EQ(History.BookFolder(QStringLiteral("a/../b")).mid(root.size()).count('/'), 0);
+}
+
+TEST_F(BookHistoryTest, ThinRemovesWhatTheRuleDropsAndEmptyFolders) {
+  WriteBytes(Book, "content");
+  const QString gone = QStringLiteral("gone.vopa");
+  for (const char* time : {"2026-12-11T10:20:00", "2026-12-11T10:50:00", "2026-09-01T12:00:00"})
+    ASSERT_TRUE(History.Keep(Key, Book, Utc(time)).Kept());
+  ASSERT_TRUE(History.Keep(gone, Book, Utc("2026-08-01T12:00:00")).Kept());
+  const QString stray = History.BookFolder(Key) + QStringLiteral("/notes.txt");
+  WriteBytes(stray, "not ours");
+
+  QString error;
+  EXPECT_TRUE(History.Thin(Utc("2026-12-13T12:00:00"), 0, &error)) << error.toStdString();
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-11T10:50:00Z"}));
+  EXPECT_TRUE(QFileInfo::exists(stray));
+  EXPECT_FALSE(QFileInfo::exists(History.BookFolder(gone)));
+  EXPECT_EQ(ReadBytes(Book), "content");
+}
+
+}  // namespace
