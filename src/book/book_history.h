@@ -67,9 +67,10 @@ class TBookHistory {
  public:
   explicit TBookHistory(QString root, THistoryPolicy policy = {});
 
-  // Keeps the file at path as the generation of book key made at now, by a hard link (no
-  // bytes copied), or by moving it when no link can be made and mode allows. A generation of
-  // the same book in the same Spacing slot is replaced. Never throws.
+  // Keeps the file at path as the generation of book key made at now, by a hard link, or by
+  // moving it when no link can be made (a file system without hard links) and mode allows.
+  // Never copies: on another file system both fail. A generation of the same book in the same
+  // Spacing slot is replaced. Never throws.
   THistoryResult Keep(const QString& key, const QString& path, const QDateTime& now,
                       THistoryKeepMode mode = THistoryKeepMode::LinkOnly) const;
 

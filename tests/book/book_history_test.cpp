@@ -133,6 +133,19 @@ TEST_F(BookHistoryTest, UnwritableHistoryFailsAndLeavesTheBookUntouched) {
   }
 }
 
+TEST_F(BookHistoryTest, HistoryOnAnotherFileSystemIsNeverACopy) {
+  QTemporaryDir elsewhere(QStringLiteral("/dev/shm/book_history_XXXXXX"));
+  if (!elsewhere.isValid() || StatOf(elsewhere.path()).st_dev == StatOf(Dir.path()).st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  WriteBytes(Book, "content");
+  const TBookHistory history(elsewhere.filePath("History"));
+  for (THistoryKeepMode mode : {THistoryKeepMode::LinkOnly, THistoryKeepMode::LinkOrMove}) {
+    EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:00:00"), mode).Outcome, THistoryOutcome::Failed);
+    EXPECT_EQ(ReadBytes(Book), "content");
+    EXPECT_TRUE(history.Generations(Key).isEmpty());
+  }
+}
+
 TEST_F(BookHistoryTest, BookNeverSavedHasNothingToKeep) {
   EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:00:00")).Outcome, THistoryOutcome::NothingToKeep);
   EXPECT_FALSE(QFileInfo::exists(Dir.filePath("Extra/History")));
