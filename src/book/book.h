@@ -10,6 +10,7 @@
 #include <vector>
 
 class TBookHost;
+class THistoryKeeper;
 
 // How far a book's file has caught up with the memos moved into the book. Shared with the
 // books the memos came from, which outlive it only as a weak reference.
@@ -95,6 +96,9 @@ class TBook : public QObject, public TQumFile {
  public:
   const TOptionList& Options() const { return FOptions; }
   void SetOptions(const TOptionList& options) { FOptions = options; }
+  // Where the file a save replaces is kept first (none: nowhere).
+  THistoryKeeper* History() const { return FHistory; }
+  void SetHistory(THistoryKeeper* history) { FHistory = history; }
   // How the last Load read the file.
   TBookForm LoadedForm() const { return FLoadedForm; }
   void SetLoadedForm(TBookForm form) { FLoadedForm = form; }
@@ -104,6 +108,7 @@ class TBook : public QObject, public TQumFile {
 
   TOptionList FOptions;
   TBookForm FLoadedForm = TBookForm::Xml;
+  THistoryKeeper* FHistory = nullptr;
 
   std::vector<std::unique_ptr<TSMemo>> FMemos;
   TSMemo* FLastMemo = nullptr;

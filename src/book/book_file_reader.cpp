@@ -61,6 +61,20 @@ QString ReadMemoText(pugi::xml_node text) {
   return RevealStoredText(collector.Utf8, true);
 }
 
+}  // namespace
+
+bool ReadMemoElement(QByteArrayView element, TOptionList& options, QString& text) {
+  pugi::xml_document document;
+  if (!document.load_buffer(element.data(), size_t(element.size()), kParseOptions, pugi::encoding_utf8)) return false;
+  const pugi::xml_node memo = document.child(kXmlMemo);
+  if (!memo) return false;
+  ReadOptions(memo, options);
+  text = memo.child(kXmlText) ? ReadMemoText(memo.child(kXmlText)) : QString();
+  return true;
+}
+
+namespace {
+
 // Earlier-form files that happen to be well-formed XML keep their text in "MemoText".
 bool HoldsEarlierFormMemo(pugi::xml_node root) {
   for (pugi::xml_node memo : root.children(kXmlMemo))

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
 class TBook;
+class TOptionList;
 
 // A file that is not the XML form becomes memos of its text, which is held several times over
 // while it is split into lines; a larger one is refused before it is read (64 MB).
@@ -16,3 +18,6 @@ inline constexpr qint64 kMaxTextFileSize = qint64(64) << 20;
 // file; throws EVopaError for a file that cannot be read (the reason included), one
 // that is no regular file or too large, no text, and well-formed XML with another root.
 bool LoadBookFile(TBook& book, const QString& path);
+
+// Reads one "Memo" element as a book file holds it; false when the bytes are no such element.
+bool ReadMemoElement(QByteArrayView element, TOptionList& options, QString& text);

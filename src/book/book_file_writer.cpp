@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/book_snapshot.h"
+#include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/xml_text_codec.h"
@@ -160,6 +161,8 @@ void SaveBookFile(const TBookSnapshot& book, const QString& path) {
     error = writer.Error();
   }
   if (written) {
+    // The file about to be replaced goes to the history first; that never stops the save.
+    if (book.History) book.History->Keep(path);
     errno = 0;
     written = file.commit();
     error = written ? 0 : errno;

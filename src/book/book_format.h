@@ -46,6 +46,8 @@ inline const QString kOptTitle = QStringLiteral("Title");
 inline const QString kOptTrashDateTime = QStringLiteral("TrashDateTime");
 inline const QString kOptTransfered = QStringLiteral("Transfered");
 inline const QString kOptImported = QStringLiteral("Imported");
+// A memo's identity, the same in every version of its book and wherever it moves.
+inline const QString kOptId = QStringLiteral("ID");
 
 // The "Type" option values the program writes for memos, and the value of a set mark
 // ("Transfered", "Imported").

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,7 @@ constexpr qint64 kDaySecs = 24 * kHourSecs;
 constexpr qsizetype kReadableKeyChars = 40;
 const QString kSuffix = QStringLiteral(".vopa");
 const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+const QString kKeyFileName = QStringLiteral("key.txt");
 
 // Width of the slot a generation of this age falls in; 0 when it is too old to keep.
 qint64 SlotWidth(qint64 ageSecs, const THistoryPolicy& policy) {
@@ -55,12 +57,39 @@ QList<THistoryGeneration> GenerationsIn(const QString& folder) {
       QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name | QDir::Reversed);
   for (const QFileInfo& file : files) {
     const QDateTime time = TimeOfName(file.fileName());
-    if (time.isValid()) found.append({time, file.filePath(), file.size()});
+    if (time.isValid()) found.append({time, file.lastModified(), file.filePath(), file.size()});
   }
   return found;
 }
 
 QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The folder of a book, with the file naming its key, as the listing of books reads it.
+bool MadeFolder(const QString& folder, const QString& key) {
+  const QString keyFile = folder + QLatin1Char('/') + kKeyFileName;
+  if (QFileInfo::exists(keyFile)) return true;
+  std::error_code made;
+  std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+  if (made) {
+    errno = made.value();
+    return false;
+  }
+  QSaveFile file(keyFile);
+  return file.open(QIODevice::WriteOnly) && file.write(key.toUtf8()) >= 0 && file.commit();
+}
+
+// A copy keeps the file's time, which the versions are shown by.
+bool CopyWithTime(const QString& from, const QString& to, QString* error) {
+  QFile source(from);
+  if (!source.copy(to)) {
+    *error = source.errorString();
+    return false;
+  }
+  QFile copy(to);
+  if (copy.open(QIODevice::ReadWrite))
+    copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+  return true;
+}
 
 THistoryResult Failure(const QString& reason) { return {THistoryOutcome::Failed, reason, {}}; }
 
@@ -104,43 +133,63 @@ QString TBookHistory::BookFolder(const QString& key) const {
   return Root + QLatin1Char('/') + (readable.isEmpty() ? hash : readable + QLatin1Char('-') + hash);
 }
 
-THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const QDateTime& now,
-                                  THistoryKeepMode mode) const {
+THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const QDateTime& now) const {
   if (!QFileInfo::exists(path)) return {THistoryOutcome::NothingToKeep, {}, {}};
   const QString folder = BookFolder(key);
-  std::error_code made;
-  std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
-  if (made) return Failure(QString::fromLocal8Bit(made.message()));
+  if (!MadeFolder(folder, key)) return Failure(QString::fromLocal8Bit(std::strerror(errno)));
 
   const QString target = folder + QLatin1Char('/') + NameOf(now);
+  const qint64 slot = SlotOf(now, Policy.SpacingSecs);
+  const QList<THistoryGeneration> earlier = GenerationsIn(folder);
   const QByteArray source = QFile::encodeName(path);
-  // Linked under a passing name first: rename then puts it in place even over a generation
+  // Made under a passing name first: rename then puts it in place even over a generation
   // kept in the same second.
-  const QByteArray passing = QFile::encodeName(target + QStringLiteral(".part"));
-  ::unlink(passing.constData());
+  const QString passing = target + QStringLiteral(".part");
+  QFile::remove(passing);
   THistoryOutcome outcome = THistoryOutcome::Linked;
   // Following a book that is a link keeps the file it points to, not the link.
-  if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, passing.constData(), AT_SYMLINK_FOLLOW) == 0) {
-    if (::rename(passing.constData(), QFile::encodeName(target).constData()) != 0) {
-      const int error = errno;
-      ::unlink(passing.constData());
-      return Failure(ReasonOf(error));
+  if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, QFile::encodeName(passing).constData(), AT_SYMLINK_FOLLOW) !=
+      0) {
+    const bool slotTaken = std::any_of(earlier.begin(), earlier.end(), [&](const THistoryGeneration& generation) {
+      return SlotOf(generation.Time, Policy.SpacingSecs) == slot;
+    });
+    if (slotTaken) return {THistoryOutcome::SlotKept, {}, {}};
+    QString error;
+    if (!CopyWithTime(path, passing, &error)) {
+      QFile::remove(passing);
+      return Failure(error);
     }
-  } else {
-    const int linkError = errno;
-    if (mode == THistoryKeepMode::LinkOnly) return Failure(ReasonOf(linkError));
-    if (::rename(source.constData(), QFile::encodeName(target).constData()) != 0) return Failure(ReasonOf(errno));
-    outcome = THistoryOutcome::Moved;
+    outcome = THistoryOutcome::Copied;
+  }
+  if (::rename(QFile::encodeName(passing).constData(), QFile::encodeName(target).constData()) != 0) {
+    const int error = errno;
+    QFile::remove(passing);
+    return Failure(ReasonOf(error));
   }
 
   // The new generation stands for its whole slot; an earlier one of the slot is not needed.
-  const qint64 slot = SlotOf(now, Policy.SpacingSecs);
-  for (const THistoryGeneration& earlier : GenerationsIn(folder))
-    if (earlier.Path != target && SlotOf(earlier.Time, Policy.SpacingSecs) == slot) QFile::remove(earlier.Path);
+  for (const THistoryGeneration& generation : earlier)
+    if (generation.Path != target && SlotOf(generation.Time, Policy.SpacingSecs) == slot)
+      QFile::remove(generation.Path);
   return {outcome, {}, target};
 }
 
 QList<THistoryGeneration> TBookHistory::Generations(const QString& key) const { return GenerationsIn(BookFolder(key)); }
+
+QList<THistoryBook> TBookHistory::Books() const {
+  QList<THistoryBook> books;
+  const QDir root(Root);
+  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString folder = root.filePath(name);
+    QFile keyFile(folder + QLatin1Char('/') + kKeyFileName);
+    const QList<THistoryGeneration> generations = GenerationsIn(folder);
+    if (generations.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) continue;
+    const QString key = QString::fromUtf8(keyFile.readAll());
+    // A folder that is not the one its key names is none of ours.
+    if (BookFolder(key) == folder) books.append({key, folder, generations.first().Time});
+  }
+  return books;
+}
 
 bool TBookHistory::Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error) const {
   const QDir root(Root);
@@ -162,7 +211,11 @@ bool TBookHistory::Thin(const QDateTime& now, qint64 bookTreeBytes, QString* err
     if (error && removedAll) *error = paths[i] + QStringLiteral(": ") + file.errorString();
     removedAll = false;
   }
-  // Only an empty folder goes: the book has no generation left.
-  for (const QString& book : books) root.rmdir(book);
+  // A book with no generation left goes with its key; a folder holding anything else stays.
+  for (const QString& book : books) {
+    if (!GenerationsIn(root.filePath(book)).isEmpty()) continue;
+    QFile::remove(root.filePath(book) + QLatin1Char('/') + kKeyFileName);
+    root.rmdir(book);
+  }
   return removedAll;
 }

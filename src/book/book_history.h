@@ -38,14 +38,23 @@ QList<bool> ThinHistory(const QList<THistoryEntry>& entries, const QDateTime& no
 
 // One kept generation of a book.
 struct THistoryGeneration {
-  QDateTime Time;  // UTC
+  QDateTime Time;   // when it was kept, UTC; names the file
+  QDateTime Saved;  // when its content was written (the file's time)
   QString Path;
   qint64 Size = 0;
 };
 
+// A book the history holds generations of, under the key it was kept by.
+struct THistoryBook {
+  QString Key;
+  QString Folder;
+  QDateTime Newest;  // the newest generation's Time
+};
+
 enum class THistoryOutcome {
   Linked,         // the file got a second name in the history; it stays where it was
-  Moved,          // no link was possible, so the file itself went into the history
+  Copied,         // no link was possible (another file system), so the file was copied
+  SlotKept,       // no link was possible and the slot already has a copy: nothing more kept
   NothingToKeep,  // there was no file (a book not saved before)
   Failed,         // nothing kept; Error says why, the file is untouched
 };
@@ -54,12 +63,7 @@ struct THistoryResult {
   THistoryOutcome Outcome = THistoryOutcome::Failed;
   QString Error;
   QString Path;  // the generation, when one was kept
-  bool Kept() const { return Outcome == THistoryOutcome::Linked || Outcome == THistoryOutcome::Moved; }
-};
-
-enum class THistoryKeepMode {
-  LinkOnly,    // the file must stay where it is
-  LinkOrMove,  // the caller is about to put a new file in its place anyway
+  bool Kept() const { return Outcome == THistoryOutcome::Linked || Outcome == THistoryOutcome::Copied; }
 };
 
 // The history folder: one folder per book key, holding that book's generations.
@@ -67,15 +71,17 @@ class TBookHistory {
  public:
   explicit TBookHistory(QString root, THistoryPolicy policy = {});
 
-  // Keeps the file at path as the generation of book key made at now, by a hard link, or by
-  // moving it when no link can be made (a file system without hard links) and mode allows.
-  // Never copies: on another file system both fail. A generation of the same book in the same
-  // Spacing slot is replaced. Never throws.
-  THistoryResult Keep(const QString& key, const QString& path, const QDateTime& now,
-                      THistoryKeepMode mode = THistoryKeepMode::LinkOnly) const;
+  // Keeps the file at path as the generation of book key made at now, by a hard link; a
+  // generation of the same book in the same Spacing slot is replaced. Where no link can be
+  // made (another file system) the file is copied, once per slot: the copy made at the first
+  // save of a slot holds the last state of the slot before. The file at path is never
+  // changed. Never throws.
+  THistoryResult Keep(const QString& key, const QString& path, const QDateTime& now) const;
 
   // The book's generations, newest first.
   QList<THistoryGeneration> Generations(const QString& key) const;
+  // Every book with generations, in no particular order.
+  QList<THistoryBook> Books() const;
 
   // Removes what ThinHistory drops over every book in the folder, and the folders of books
   // left with none; so it runs on the thread that keeps, never beside Keep. False, with error
@@ -83,8 +89,9 @@ class TBookHistory {
   bool Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error = nullptr) const;
 
   // The folder of book key's generations: a readable part of the key and a hash of all of it,
-  // as keys may be long, hold "/" or start with ".".
+  // as keys may be long, hold "/" or start with "."; the key itself is kept inside in a file.
   QString BookFolder(const QString& key) const;
+  const QString& RootPath() const { return Root; }
 
  private:
   QString Root;

@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/book_file_writer.h"
 #include "book/book_snapshot.h"
+#include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/write_order.h"
@@ -56,6 +57,11 @@ struct TBookSaver::TPass {
     }
     return failures;
   }
+  // Thinning walks the book tree and the history: it belongs on the worker, after the writes.
+  void ThinHistory() const {
+    const auto kept = std::find_if(Jobs.begin(), Jobs.end(), [](const TJob& job) { return job.Snapshot.History; });
+    if (kept != Jobs.end()) kept->Snapshot.History->ThinIfDue();
+  }
   bool KeptDepartures() const {
     return std::any_of(Jobs.begin(), Jobs.end(), [](const TJob& job) { return job.Written && job.KeepDepartures; });
   }
@@ -90,6 +96,7 @@ bool TBookSaver::Start(const std::vector<TBook*>& books) {
   InFlight = pass;
   Worker.start([this, pass, afterWrite = AfterWrite] {
     pass->Write(afterWrite, false);
+    pass->ThinHistory();
     QMetaObject::invokeMethod(
         this,
         [this, pass] {

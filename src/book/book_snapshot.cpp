@@ -2,7 +2,7 @@
 
 #include "book/book.h"
 
-TBookSnapshot::TBookSnapshot(const TBook& book) : Options(book.Options()) {
+TBookSnapshot::TBookSnapshot(const TBook& book) : Options(book.Options()), History(book.History()) {
   Memos.reserve(book.Memos().size());
   for (const auto& memo : book.Memos())
     if (!memo->Text().isEmpty()) Memos.push_back({memo->Options(), memo->Text()});

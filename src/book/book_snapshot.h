@@ -6,6 +6,7 @@
 #include <vector>
 
 class TBook;
+class THistoryKeeper;
 
 // What a book's file is written from. The strings are shared with the book, not copied, so
 // taking one is cheap, and the book may go on changing while another thread writes it.
@@ -18,6 +19,8 @@ struct TBookSnapshot {
   explicit TBookSnapshot(const TBook& book);
 
   TOptionList Options;
+  // Where the file the snapshot replaces is kept first (none: nowhere).
+  THistoryKeeper* History = nullptr;
   // The memos with text, top first: an empty memo is not stored.
   std::vector<TMemoPart> Memos;
 };

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/book_rescue.h"
+#include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 
@@ -34,6 +35,7 @@ TBook* TQumFileManager::FindFile(const QString& path) const {
 TBook* TQumFileManager::OpenFile(const QString& path) {
   if (TBook* open = FindFile(path)) return open;
   auto book = FileClass();
+  book->SetHistory(History);
   if (!ReadAt(*book, path)) return nullptr;
   Files.insert(Files.begin(), std::move(book));
   return Files.front().get();
@@ -42,6 +44,7 @@ TBook* TQumFileManager::OpenFile(const QString& path) {
 TBook* TQumFileManager::NewFile(const QString& path) {
   if (QFileInfo::exists(path)) throw EVopaError(Msg::AlreadyExists(path));
   auto book = FileClass();
+  book->SetHistory(History);
   CreateAt(*book, path);
   Files.insert(Files.begin(), std::move(book));
   return Files.front().get();
@@ -56,6 +59,8 @@ void TQumFileManager::CloseFile(TBook* file) {
 void TQumFileManager::RemoveFile(TBook* file) {
   const QString path = file->GetPath();
   CloseFile(file);
+  // A deleted book can be brought back from its last generation.
+  if (History) History->Keep(path);
   if (QFileInfo::exists(path) && !QFile::remove(path)) throw EVopaError(Msg::CannotDelete(path));
 }
 

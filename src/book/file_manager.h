@@ -35,6 +35,8 @@ class TQumFileManager {
   // Open books follow a move of oldPath to newPath: the book itself, or everything inside a
   // folder (a path with a trailing separator). Paths compare exactly, as the file system does.
   void ReplacePath(const QString& oldPath, const QString& newPath);
+  // Books opened or created from now on keep the files their saves replace there.
+  void SetHistory(THistoryKeeper* history) { History = history; }
   // The book becomes the most recently opened one.
   void MoveToFront(TBook* book);
   // Starts writing every modified open book and the modified ones of others on the saver's
@@ -75,4 +77,6 @@ class TQumFileManager {
   std::vector<TBook*> AllBooks(const std::vector<TBook*>& others) const;
   static bool ReadAt(TBook& book, const QString& path);
   static void CreateAt(TBook& book, const QString& path);
+
+  THistoryKeeper* History = nullptr;
 };

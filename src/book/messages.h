@@ -149,6 +149,10 @@ inline QString NotSavedRescueFailed(const QString& path, const QString& error, c
 }
 
 // Autosave notes in the bottom bar.
+inline QString HistoryNotKept(const QString& folder, const QString& reason) {
+  return QStringLiteral("以前の版を %1 に残せませんでした: %2。メモの保存はこれまでどおり続けます。")
+      .arg(folder, reason);
+}
 inline QString SaveRetrying() { return QStringLiteral("保存できません。再試行しています…"); }
 inline QString SaveWorksAgain() { return QStringLiteral("保存できるようになりました。"); }
 

@@ -123,27 +123,54 @@ TEST_F(BookHistoryTest, UnwritableHistoryFailsAndLeavesTheBookUntouched) {
   WriteBytes(Book, "content");
   // A folder below a regular file cannot be made, not even by root.
   WriteBytes(Dir.filePath("Extra"), "a file, not a folder");
-  for (THistoryKeepMode mode : {THistoryKeepMode::LinkOnly, THistoryKeepMode::LinkOrMove}) {
-    const THistoryResult result = History.Keep(Key, Book, Utc("2026-12-13T12:00:00"), mode);
-    EXPECT_EQ(result.Outcome, THistoryOutcome::Failed);
-    EXPECT_FALSE(result.Kept());
-    EXPECT_FALSE(result.Error.isEmpty());
-    EXPECT_EQ(ReadBytes(Book), "content");
-    EXPECT_EQ(StatOf(Book).st_nlink, 1u);
-  }
+  const THistoryResult result = History.Keep(Key, Book, Utc("2026-12-13T12:00:00"));
+  EXPECT_EQ(result.Outcome, THistoryOutcome::Failed);
+  EXPECT_FALSE(result.Kept());
+  EXPECT_FALSE(result.Error.isEmpty());
+  EXPECT_EQ(ReadBytes(Book), "content");
+  EXPECT_EQ(StatOf(Book).st_nlink, 1u);
 }
 
-TEST_F(BookHistoryTest, HistoryOnAnotherFileSystemIsNeverACopy) {
+TEST_F(BookHistoryTest, OnAnotherFileSystemTheFirstSaveOfASlotIsCopiedWithItsTime) {
   QTemporaryDir elsewhere(QStringLiteral("/dev/shm/book_history_XXXXXX"));
   if (!elsewhere.isValid() || StatOf(elsewhere.path()).st_dev == StatOf(Dir.path()).st_dev)
     GTEST_SKIP() << "no second file system at /dev/shm";
-  WriteBytes(Book, "content");
   const TBookHistory history(elsewhere.filePath("History"));
-  for (THistoryKeepMode mode : {THistoryKeepMode::LinkOnly, THistoryKeepMode::LinkOrMove}) {
-    EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:00:00"), mode).Outcome, THistoryOutcome::Failed);
-    EXPECT_EQ(ReadBytes(Book), "content");
-    EXPECT_TRUE(history.Generations(Key).isEmpty());
+  WriteBytes(Book, "v1");
+  const QDateTime written = QDateTime::currentDateTime().addDays(-2);
+  {
+    QFile book(Book);
+    ASSERT_TRUE(book.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(book.setFileTime(written, QFileDevice::FileModificationTime));
   }
+  const THistoryResult first = history.Keep(Key, Book, Utc("2026-12-13T12:00:00"));
+  EXPECT_EQ(first.Outcome, THistoryOutcome::Copied);
+  EXPECT_EQ(StatOf(Book).st_nlink, 1u);
+  SaveBook("v2");
+  // Copying costs time the save waits for: the slot keeps its first copy.
+  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:03:00")).Outcome, THistoryOutcome::SlotKept);
+  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:06:00")).Outcome, THistoryOutcome::Copied);
+  const QList<THistoryGeneration> generations = history.Generations(Key);
+  EXPECT_EQ(TimesOf(generations), QStringList({"2026-12-13T12:06:00Z", "2026-12-13T12:00:00Z"}));
+  ASSERT_EQ(generations.size(), 2);
+  EXPECT_EQ(ReadBytes(generations[0].Path), "v2");
+  EXPECT_EQ(ReadBytes(generations[1].Path), "v1");
+  EXPECT_EQ(generations[1].Saved.toSecsSinceEpoch(), written.toSecsSinceEpoch());
+  EXPECT_EQ(ReadBytes(Book), "v2");
+}
+
+TEST_F(BookHistoryTest, BooksListsEveryKeyWithItsNewestGeneration) {
+  WriteBytes(Book, "content");
+  ASSERT_TRUE(History.Keep(Key, Book, Utc("2026-12-13T12:00:00")).Kept());
+  ASSERT_TRUE(History.Keep(Key, Book, Utc("2026-12-13T12:10:00")).Kept());
+  ASSERT_TRUE(History.Keep(QStringLiteral("old/消した.vopa"), Book, Utc("2026-12-01T08:00:00")).Kept());
+  QDir(History.RootPath()).mkdir(QStringLiteral("stray"));
+  QStringList listed;
+  for (const THistoryBook& book : History.Books())
+    listed.append(book.Key + ' ' + book.Newest.toString(Qt::ISODate) + ' ' +
+                  QString::number(book.Folder == History.BookFolder(book.Key)));
+  listed.sort();
+  EXPECT_EQ(listed, QStringList({"memo/仕事.vopa 2026-12-13T12:10:00Z 1", "old/消した.vopa 2026-12-01T08:00:00Z 1"}));
 }
 
 TEST_F(BookHistoryTest, BookNeverSavedHasNothingToKeep) {
