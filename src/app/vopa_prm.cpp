@@ -84,6 +84,8 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   prm.TaskBarIcon = ini.ReadBool(kParameters, QStringLiteral("TaskBarIcon"), true);
   prm.WindowCaption = ini.ReadString(kParameters, QStringLiteral("WindowCaption"), Msg::ProgramName());
   prm.TabLength = ReadInt(ini, kParameters, QStringLiteral("TabLength"), 8, kTabLengthRange);
+  prm.HistoryDays = ReadInt(ini, kParameters, QStringLiteral("HistoryDays"), 90, kHistoryDaysRange);
+  prm.HistorySpaceMB = ReadInt(ini, kParameters, QStringLiteral("HistorySpaceMB"), 0, kHistorySpaceMBRange);
 
   prm.SpecificBook = ini.ReadBool(kStartup, QStringLiteral("SpecificBook"), false);
   prm.StartupBook = NormalizeSettingsPath(ini.ReadString(kStartup, QStringLiteral("Book"), QString()));
@@ -128,6 +130,8 @@ void WriteSettings(TIniFile& ini, TVopaPrm& prm, const THeaderColors& headers, c
   ini.WriteBool(kParameters, QStringLiteral("TaskTrayIcon"), prm.TaskTrayIcon);
   ini.WriteBool(kParameters, QStringLiteral("TaskBarIcon"), prm.TaskBarIcon);
   ini.WriteString(kParameters, QStringLiteral("WindowCaption"), prm.WindowCaption);
+  ini.WriteInteger(kParameters, QStringLiteral("HistoryDays"), prm.HistoryDays);
+  ini.WriteInteger(kParameters, QStringLiteral("HistorySpaceMB"), prm.HistorySpaceMB);
 
   if (!prm.SpecificBook) prm.StartupBook = currentBookPath;
   if (currentBookPath.isEmpty()) {

@@ -36,6 +36,10 @@ struct TVopaPrm {
   // Added to the design: the last ordinary book that was current ("Startup"/"LastBook"),
   // the way back from the trash after a restart.
   QString LastBook;
+  // Added to the design: how long earlier versions of books are kept ("HistoryDays"), and the
+  // room they may take in MB ("HistorySpaceMB"; 0: a tenth of the book folder, at least 50 MB).
+  int HistoryDays = 90;
+  int HistorySpaceMB = 0;
 
   void Assign(const TVopaPrm& source) { *this = source; }
 };
@@ -71,6 +75,8 @@ inline constexpr TSettingRange kItemOffsetRange{-1, 10};
 inline constexpr TSettingRange kTabLengthRange{4, 32};
 inline constexpr TSettingRange kDayAutoCleanupRange{1, 9999};
 inline constexpr TSettingRange kWindowSizeRange{100, 16384};
+inline constexpr TSettingRange kHistoryDaysRange{1, 3650};
+inline constexpr TSettingRange kHistorySpaceMBRange{0, 1024 * 1024};
 // The memo list keeps 100 pixels and leaves the memos as much.
 inline constexpr TSettingRange kListWidthRange{100, kWindowSizeRange.High - 100};
 

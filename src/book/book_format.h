@@ -13,6 +13,9 @@ inline const QString kBookExtension = QStringLiteral(".vopa");
 // Files the program names itself.
 inline const QString kSortFileName = QStringLiteral("VopaSort.dat");
 inline const QString kTrashFileName = QStringLiteral("Trash") + kBookExtension;
+// The folder of earlier versions of books, in the extra folder: apart from the books, so that
+// deleting or syncing the book folder never takes the history with it.
+inline const QString kHistoryFolderName = QStringLiteral("History");
 inline const QString kNewBookFileName = QStringLiteral("NewBook") + kBookExtension;
 // The books made when there is none to open: "Book1.vopa", "Book2.vopa", ...
 inline QString NumberedBookFileName(int n) { return QStringLiteral("Book%1").arg(n) + kBookExtension; }

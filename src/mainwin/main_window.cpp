@@ -3,6 +3,7 @@
 #include "app/ini_file.h"
 #include "book/book.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "book/trash_book.h"
 #include "folders/file_box.h"
 #include "mainwin/autosave.h"
@@ -80,7 +81,7 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   Dirs.ExeDir = dataHome;
   ViewHost = std::make_unique<TWindowViewHost>(*this);
   Opener = std::make_unique<TBookOpener>(Dirs, TrashBook, FileManager, *Errors);
-  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, *Opener, *Errors);
+  Startup = std::make_unique<TStartup>(Dirs, Prm, IniFile, TrashBook, FileManager, History, *Opener, *Errors);
   ConnectCurrentBook();
   Actions.Create(this);
   BuildFrame();

@@ -27,6 +27,7 @@ class TBook;
 class TIniFile;
 class TQumFileManager;
 class TTrashBook;
+class THistoryKeeper;
 class TView;
 class TViewHost;
 class TTrashPanel;
@@ -70,6 +71,7 @@ class TForm1 : public QMainWindow, private TBookHost {
 
   const TVopaPrm& GetPrm() const { return Prm; }
   TTrashBook* GetTrashBook() const { return TrashBook.get(); }
+  THistoryKeeper& GetHistory() const { return *History; }
   TQumFileManager* GetFileManager() const { return FileManager.get(); }
   TView* GetPileView() const { return PileView.get(); }
   TView* GetPageView() const { return PageView.get(); }
@@ -174,6 +176,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   TAppDirs Dirs;
   TDataDirClaim DataDirs;
   std::unique_ptr<TIniFile> IniFile;
+  // Before the books: their last saves keep files there.
+  std::unique_ptr<THistoryKeeper> History;
   std::unique_ptr<TTrashBook> TrashBook;
   std::unique_ptr<TQumFileManager> FileManager;
   TCurrentBook Current;

@@ -1,8 +1,10 @@
 #include "mainwin/main_window.h"
 
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "book/trash_book.h"
 #include "mainwin/autosave.h"
+#include "mainwin/error_boundary.h"
 #include "mainwin/startup.h"
 #include "view/page_view.h"
 #include "view/pile_view.h"
@@ -14,6 +16,7 @@ void TForm1::FormCreate() {
   LoadSettings();
   Actions.SetRuntimeShortCuts();
   TBook* startupBook = Startup->OpenBooks();
+  connect(History.get(), &THistoryKeeper::Failed, this, [this](const QString& message) { Errors->Report(message); });
   CreateViews();
   MemoCommands = std::make_unique<TMemoCommands>(
       TMemoCommands::TParts{.Current = Current,

@@ -7,6 +7,7 @@
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "book/keep_aside.h"
 #include "book/messages.h"
 #include "book/trash_book.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -24,14 +26,31 @@ std::unique_ptr<TBook> NewBookFile() { return std::make_unique<TBook>(); }
 
 }  // namespace
 
+THistoryPolicy HistoryPolicyOf(const TVopaPrm& prm) {
+  THistoryPolicy policy;
+  policy.DailyWithinSecs = qint64(prm.HistoryDays) * 24 * 3600;
+  policy.HourlyWithinSecs = std::min(policy.HourlyWithinSecs, policy.DailyWithinSecs);
+  policy.AllWithinSecs = std::min(policy.AllWithinSecs, policy.DailyWithinSecs);
+  if (prm.HistorySpaceMB > 0) {
+    policy.SpacePercent = 0;
+    policy.MinSpaceBytes = qint64(prm.HistorySpaceMB) << 20;
+  }
+  return policy;
+}
+
+namespace {
+
+}  // namespace
+
 TStartup::TStartup(TAppDirs& dirs, TVopaPrm& prm, std::unique_ptr<TIniFile>& iniFile,
                    std::unique_ptr<TTrashBook>& trashBook, std::unique_ptr<TQumFileManager>& fileManager,
-                   TBookOpener& opener, TErrorBoundary& errors)
+                   std::unique_ptr<THistoryKeeper>& history, TBookOpener& opener, TErrorBoundary& errors)
     : Dirs(dirs),
       Prm(prm),
       IniFile(iniFile),
       TrashBook(trashBook),
       FileManager(fileManager),
+      History(history),
       Opener(opener),
       Errors(errors) {}
 
@@ -45,8 +64,12 @@ void TStartup::OpenSettings(TDataDirClaim& dataDirs) {
 }
 
 TBook* TStartup::OpenBooks() {
+  History = std::make_unique<THistoryKeeper>(Dirs.ExtraDir + kHistoryFolderName, HistoryPolicyOf(Prm));
+  History->SetBookDir(Dirs.BookDir);
   OpenTrashBook();
+  TrashBook->SetHistory(History.get());
   FileManager = std::make_unique<TQumFileManager>(NewBookFile);
+  FileManager->SetHistory(History.get());
   TBook* startupBook = OpenStartupBook();
   Errors.Run([this] { IniFile->UpdateFile(); });
   if (!IniFile->ReadFailure().isEmpty())
