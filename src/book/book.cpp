@@ -25,7 +25,7 @@ QString LoginName() {
 
 bool TBook::Save() {
   const quint64 arrivals = Arrivals();
-  SaveBookFile(TBookSnapshot(*this), GetPath());
+  SaveBookFile(SnapshotToSave(*this), GetPath());
   Written(arrivals);
   return true;
 }
@@ -45,6 +45,8 @@ void TBook::Deactivate(TBookHost& host) { host.BookLeft(TBookKind::Book); }
 
 int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   Q_ASSERT(memo && index >= 0 && &from != this);
+  // The copy kept for a crash between the two writes is the same memo, under the same identity.
+  memo->EnsureId();
   from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->FText});
   index = std::min(index, Count());
   // Marked while it belongs to no book: an arrival is news of the list, not of the memo.

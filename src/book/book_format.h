@@ -49,8 +49,10 @@ inline const QString kOptTitle = QStringLiteral("Title");
 inline const QString kOptTrashDateTime = QStringLiteral("TrashDateTime");
 inline const QString kOptTransfered = QStringLiteral("Transfered");
 inline const QString kOptImported = QStringLiteral("Imported");
-// A memo's identity, the same in every version of its book and wherever it moves.
+// A memo's identity across versions of its book's files, and the identities of the memos
+// joined into it, separated by blanks.
 inline const QString kOptId = QStringLiteral("ID");
+inline const QString kOptJoinedIds = QStringLiteral("JoinedIDs");
 
 // The "Type" option values the program writes for memos, and the value of a set mark
 // ("Transfered", "Imported").

@@ -79,7 +79,7 @@ std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>
   auto pass = std::make_shared<TPass>();
   for (TOrderedWrite& write : WriteOrder(books)) {
     TBook* book = write.Book;
-    TBookSnapshot snapshot(*book);
+    TBookSnapshot snapshot = SnapshotToSave(*book);
     if (write.KeepDepartures)
       for (const TDeparture& departure : book->UnwrittenDepartures())
         if (!departure.Text.isEmpty()) snapshot.Memos.push_back({departure.Options, departure.Text});

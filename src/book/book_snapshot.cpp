@@ -7,3 +7,8 @@ TBookSnapshot::TBookSnapshot(const TBook& book) : Options(book.Options()), Histo
   for (const auto& memo : book.Memos())
     if (!memo->Text().isEmpty()) Memos.push_back({memo->Options(), memo->Text()});
 }
+
+TBookSnapshot SnapshotToSave(TBook& book) {
+  for (const auto& memo : book.Memos()) memo->EnsureId();
+  return TBookSnapshot(book);
+}

@@ -24,3 +24,7 @@ struct TBookSnapshot {
   // The memos with text, top first: an empty memo is not stored.
   std::vector<TMemoPart> Memos;
 };
+
+// What a save writes of book. A memo without "ID" gets one first, in the book as well, so the
+// file and the memo agree and the identity stays the same from then on.
+TBookSnapshot SnapshotToSave(TBook& book);

@@ -2,6 +2,8 @@
 
 #include "book/book.h"
 #include "book/memo.h"
+#include "book/memo_id.h"
+#include "book/option_list.h"
 
 int TCurrentBook::MemoIndex() const { return CurrentBook && CurrentMemo ? CurrentBook->IndexOf(CurrentMemo) : -1; }
 
@@ -46,7 +48,12 @@ void TCurrentBook::EnterAgain() {
 
 int TCurrentBook::InsertMemo(const QString& text, int index, const TOptionList* options) {
   if (!CurrentBook) return -1;
-  const int used = CurrentBook->AddMemo(text, index, options);
+  TOptionList fresh;
+  if (options) {
+    fresh = *options;
+    DropIdentity(fresh);
+  }
+  const int used = CurrentBook->AddMemo(text, index, &fresh);
   if (used >= 0) emit MemoInserted(used);
   return used;
 }

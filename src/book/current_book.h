@@ -29,7 +29,8 @@ class TCurrentBook : public QObject {
   // Leaves the current memo and enters it again, as a newly shown view needs.
   void EnterAgain();
 
-  // Adds a memo to the current book; returns the index used, -1 when there is no book or it refuses.
+  // Adds a new memo to the current book; returns the index used, -1 when there is no book or it
+  // refuses. Options taken from another memo leave its identity behind.
   int InsertMemo(const QString& text, int index, const TOptionList* options);
   // Deletes the memo at index; a current memo stops being current first.
   void RemoveMemo(int index);

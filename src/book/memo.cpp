@@ -1,6 +1,7 @@
 #include "book/memo.h"
 
 #include "book/book.h"
+#include "book/memo_id.h"
 #include "book/memo_type.h"
 #include "book/messages.h"
 #include "book/text_trim.h"
@@ -25,6 +26,15 @@ void TSMemo::SetText(const QString& text) {
 
 void TSMemo::Touch() {
   if (FBook) FBook->SetModified();
+}
+
+QString TSMemo::EnsureId() {
+  QString id = GetOption(kOptId);
+  if (id.isEmpty()) {
+    id = NewMemoId();
+    FOptions.Set(kOptId, id);
+  }
+  return id;
 }
 
 void TSMemo::Changed(TMemoAspect aspect) {

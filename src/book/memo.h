@@ -27,6 +27,9 @@ class TSMemo {
   void SetText(const QString& text);
   // Marks the book modified.
   void Touch();
+  // The memo's "ID", given now when it has none. Not a change the user made: the book is not
+  // marked modified and nobody is told; the next save writes it.
+  QString EnsureId();
 
  private:
   // The book fills a memo it creates or reads as it is, untrimmed, and moves it between books.

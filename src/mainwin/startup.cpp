@@ -38,9 +38,7 @@ THistoryPolicy HistoryPolicyOf(const TVopaPrm& prm) {
   return policy;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TStartup::TStartup(TAppDirs& dirs, TVopaPrm& prm, std::unique_ptr<TIniFile>& iniFile,
                    std::unique_ptr<TTrashBook>& trashBook, std::unique_ptr<TQumFileManager>& fileManager,

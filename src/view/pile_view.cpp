@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/in_parallel.h"
+#include "book/memo_id.h"
 #include "view/aa_paper.h"
 #include "view/pile_paper.h"
 
@@ -661,6 +662,8 @@ void TPileView::JoinToPrevious(int index, TMemoCommand& code) {
     return;
   }
   upper.AppendMemoText(lower.Memo->Text());
+  // A later look at earlier versions finds the lower memo's texts under the upper one.
+  RecordJoin(*upper.Memo, *lower.Memo);
   Host.SelectMemoAt(index - 1);
   Host.RemoveMemo(index);
   ScrollBy(CaretDelta());

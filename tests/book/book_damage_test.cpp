@@ -178,7 +178,8 @@ TEST_F(BookDamageTest, FirstOfDuplicatedOptionsWinsWhenShownAndWhenSaved) {
     const auto reread = Load("dup.vopa", ReadBytes(PathOf("dup.vopa")));
     EXPECT_EQ(reread->MemoAt(0)->Options().Get("Title"), "first");
     EXPECT_EQ(reread->Options().Get("Custom"), book->Options().Get("Custom"));
-    EXPECT_EQ(reread->MemoAt(0)->Options().Count(), 1);
+    EXPECT_EQ(reread->MemoAt(0)->Options().Lines,
+              (QStringList{"Title=first", "ID=" + book->MemoAt(0)->GetOption(kOptId)}));
   }
 }
 

@@ -43,11 +43,11 @@ TEST_F(BookFileTest, WrittenBookHasTheExactLayout) {
   TBook book;
   book.SetOptions(TOptionList{QStringList{"Type=Book", "CreateDateTime=2024/01/02 3:04:05", "Creator=tester"}});
   TOptionList greeting;
-  greeting.Lines = QStringList{"Title=Greeting", "Transfered=True"};
+  greeting.Lines = QStringList{"Title=Greeting", "Transfered=True", "ID=0123456789abcdef"};
   book.AddMemo("first line\r\nsecond & <third> \"q\"\r\n\tindented", 0, &greeting);
   book.AddMemo("", 1);
   TOptionList art;
-  art.Lines = QStringList{"Type=AA"};
+  art.Lines = QStringList{"Type=AA", "ID=fedcba9876543210"};
   book.AddMemo("x", 2, &art);
   book.SetPath(PathOf("layout.vopa"));
   EXPECT_TRUE(book.Save());
@@ -59,7 +59,8 @@ TEST_F(BookFileTest, FixtureReadsBackWithVersionAndCrLf) {
   EXPECT_EQ(book->Options().Get("SaveVirsion"), "1.7.0.31");
   ASSERT_EQ(book->Count(), 2);
   EXPECT_EQ(book->MemoAt(0)->Text(), "first line\r\nsecond & <third> \"q\"\r\n\tindented");
-  EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=Greeting", "Transfered=True"}));
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines,
+            (QStringList{"Title=Greeting", "Transfered=True", "ID=0123456789abcdef"}));
   EXPECT_FALSE(book->Modified());
 }
 
@@ -146,7 +147,7 @@ TEST_F(BookFileTest, UnknownRootAttributesSurviveAndOtherElementsAreDropped) {
   book->Save();
   const QByteArray written = ReadBytes(book->GetPath());
   EXPECT_TRUE(written.contains("<VopaMemoBook Type=\"Book\" Custom=\"kept\" SaveVirsion=\"1.7.0.31\">"));
-  EXPECT_TRUE(written.contains("<Memo Imported=\"True\">"));
+  EXPECT_TRUE(written.contains("<Memo Imported=\"True\" ID=\"" + book->MemoAt(0)->GetOption(kOptId).toUtf8() + "\">"));
   EXPECT_FALSE(written.contains("BookHeader"));
   EXPECT_FALSE(written.contains("Other"));
 }
@@ -162,7 +163,8 @@ TEST_F(BookFileTest, MemoOptionWithInvalidNameIsSkippedNotFatal) {
   EXPECT_FALSE(book.Modified());
   const auto read = Loaded(book.GetPath());
   EXPECT_EQ(read->Options().Lines, (QStringList{"Type=Book", "SaveVirsion=1.7.0.31"}));
-  EXPECT_EQ(read->MemoAt(0)->Options().Lines, (QStringList{"Title=kept", "Type=AA"}));
+  EXPECT_EQ(read->MemoAt(0)->Options().Lines,
+            (QStringList{"Title=kept", "Type=AA", "ID=" + book.MemoAt(0)->GetOption(kOptId)}));
 }
 
 TEST_F(BookFileTest, EarlierFormInCodePage932) {

@@ -29,7 +29,11 @@ TEST(TrashBookTest, ArrivingMemoIsStampedAndMarkedTransferred) {
   TSMemo* arrived = trash.MemoAt(0);
   EXPECT_EQ(arrived->Text(), "second");
   EXPECT_EQ(arrived->GetOption(kOptTransfered), "True");
-  EXPECT_EQ(arrived->Options().NameAt(1), kOptTrashDateTime);
+  // It left under an identity, then was marked and stamped here.
+  ASSERT_EQ(arrived->Options().Count(), 3);
+  EXPECT_EQ(arrived->Options().NameAt(0), kOptId);
+  EXPECT_EQ(arrived->Options().NameAt(1), kOptTransfered);
+  EXPECT_EQ(arrived->Options().NameAt(2), kOptTrashDateTime);
   const auto stamp = ParseDateTimeText(arrived->GetOption(kOptTrashDateTime));
   ASSERT_TRUE(stamp);
   EXPECT_GE(*stamp, before);

@@ -4,6 +4,7 @@
 #include "book/date_text.h"
 #include "book/file_manager.h"
 #include "mainwin/trash_panel.h"
+#include "test_support.h"
 #include "view/colors.h"
 #include "view/view.h"
 
@@ -251,4 +252,38 @@ TEST_F(TrashCommands, AMemoDeletedFromABookIsInTheTrashFileAfterTheNextSave) {
   EXPECT_EQ(memo->GetOption(kOptTitle), "titled");
   EXPECT_EQ(memo->GetOption(kOptTransfered), "True");
   EXPECT_EQ(memo->GetOption(kOptTrashDateTime), Trash().MemoAt(0)->GetOption(kOptTrashDateTime));
+}
+
+// A memo deleted to the trash and moved back into its book is the same memo, on disk as well:
+// the identity its first save gave it goes with it both ways.
+TEST_F(TrashCommands, AMemoKeepsItsIdThroughTheTrashAndBack) {
+  Open({"keep", "moved"}, 1);
+  const QString path = Book().GetPath();
+  // A book just read is not written: something must be left to save.
+  Book().SetModified();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  WaitForSaves();
+  const QString id = Book().MemoAt(1)->GetOption(kOptId);
+  ASSERT_EQ(id.size(), 16);
+  ASSERT_TRUE(ReadBytes(path).contains(QStringLiteral("ID=\"%1\"").arg(id).toUtf8()));
+
+  Press(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Trash().MemoAt(0)->GetOption(kOptId), id);
+  Form->SetCurrentBook(&Trash());
+  Form->GetCurrent().SelectMemoAt(0);
+  Form->GetMemoCommands().MoveCurrentMemoTo(Form->GetFileManager()->FindFile(path));
+  TBook& book = *Form->GetFileManager()->FindFile(path);
+  ASSERT_EQ(Texts(book).first(), "moved");
+  EXPECT_EQ(book.MemoAt(0)->GetOption(kOptId), id);
+  const QByteArray attribute = QStringLiteral("ID=\"%1\"").arg(id).toUtf8();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  WaitForSaves();
+  EXPECT_EQ(ReadBytes(path).count(attribute), 1);
+  // The trash keeps its copy until the book is known to hold the memo: the same memo, by its identity.
+  const QByteArray kept = ReadBytes(Trash().GetPath());
+  EXPECT_EQ(kept.count(id.toUtf8()), kept.count(attribute));
+  Press(Qt::Key_S, Qt::ControlModifier);
+  WaitForSaves();
+  EXPECT_EQ(ReadBytes(path).count(attribute), 1);
+  EXPECT_FALSE(ReadBytes(Trash().GetPath()).contains(id.toUtf8()));
 }

@@ -155,4 +155,36 @@ TEST(PileJoinTest, JoinInFirstMemoDoesNothing) {
   EXPECT_FALSE(host.Book.Modified());
 }
 
+// The first part of a split memo is the memo itself; the second is a new memo, identified on its own.
+TEST(PileIdentityTest, SplitKeepsTheIdInTheFirstPartOnly) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({"alpha beta", "other"});
+  const QString id = host.Book.MemoAt(0)->EnsureId();
+  host.SelectMemoAt(0);
+  host.PaperAt(0).SetCaret(6);
+
+  host.Dispatch(mcDivide);
+
+  ASSERT_EQ(host.Book.Count(), 3);
+  EXPECT_EQ(host.Book.MemoAt(0)->GetOption(kOptId), id);
+  EXPECT_EQ(host.Book.MemoAt(1)->Text(), "beta");
+  EXPECT_EQ(host.Book.MemoAt(1)->GetOption(kOptId), QString());
+}
+
+// The joined memo stays the upper one and remembers the lower one's identity.
+TEST(PileIdentityTest, JoinKeepsTheUpperIdAndRecordsTheLowerOne) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({"B", "A"});
+  const QString upper = host.Book.MemoAt(0)->EnsureId();
+  const QString lower = host.Book.MemoAt(1)->EnsureId();
+  host.SelectMemoAt(1);
+
+  host.Dispatch(mcJoin);
+
+  ASSERT_EQ(host.Book.Count(), 1);
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "B\r\nA");
+  EXPECT_EQ(host.Book.MemoAt(0)->GetOption(kOptId), upper);
+  EXPECT_EQ(host.Book.MemoAt(0)->GetOption(kOptJoinedIds), lower);
+}
+
 }  // namespace
