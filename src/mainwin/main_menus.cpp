@@ -51,7 +51,7 @@ void TForm1::BuildMenus() {
   AddEntry(editMenu, Actions.EditCut1, QStringLiteral("切り取り(&Z)"));
   AddEntry(editMenu, Actions.EditPaste1, QStringLiteral("貼り付け(&Y)"));
   AddEntry(editMenu, Actions.acPastAsNewMemo, QStringLiteral("新規メモとして張り付け(&U)"));
-  editMenu->addAction(Actions.acMemoVersions);
+  AddEntry(editMenu, Actions.acMemoVersions, QStringLiteral("以前の版(&H)..."));
   editMenu->addSeparator();
   AddEntry(editMenu, Actions.acInputDate, QStringLiteral("日付を挿入(&W)"));
   AddEntry(editMenu, Actions.acInputTime, QStringLiteral("時刻を挿入(&V)"));
