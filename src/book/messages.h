@@ -190,6 +190,29 @@ inline QString MemoNotMoved(const QString& reason) {
   return QStringLiteral("メモを移しませんでした。\n%1").arg(reason);
 }
 
+// Earlier versions of a memo and of a book.
+inline QString MemoVersionsCaption(const QString& memoTitle) { return QStringLiteral("以前の版 - %1").arg(memoTitle); }
+inline QString BookVersionsCaption(const QString& bookTitle) {
+  return QStringLiteral("ブックの以前の版 - %1").arg(bookTitle);
+}
+inline QString VersionsSearching() { return QStringLiteral("検索中..."); }
+inline QString VersionReading() { return QStringLiteral("読み込み中..."); }
+inline QString NoMemoVersions() { return QStringLiteral("以前の版はありません"); }
+inline QString VersionSameAsNow() { return QStringLiteral("今のテキストと同じです。"); }
+inline QString VersionDiffers(int onlyEarlier, int onlyNow) {
+  return QStringLiteral(
+             "今のテキストと %1 行違います (この版だけの行 %2、今だけの行 %3)。色の付いた行がこの版だけの行です。")
+      .arg(onlyEarlier + onlyNow)
+      .arg(onlyEarlier)
+      .arg(onlyNow);
+}
+inline QString BookVersionUnreadable(const QString& reason) {
+  return QStringLiteral("この版は読めませんでした: %1").arg(reason);
+}
+inline QString BookNotRestored(const QString& path, const QString& reason) {
+  return QStringLiteral("以前の版を %1 として復元できませんでした。\n%2").arg(path, reason);
+}
+
 // The find bar of the current book.
 inline QString FindCount(int number, int count) { return QStringLiteral("%1 / %2 件").arg(number).arg(count); }
 inline QString FindNothing() { return QStringLiteral("見つかりません"); }

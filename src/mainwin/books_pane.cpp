@@ -101,6 +101,7 @@ void TBooksPane::BuildBookPopup(QWidget& window, QAction& settings) {
     return action;
   };
   item("N20", QStringLiteral("名前の変更..."), Handlers.Rename);
+  BookVersionsItem = item("BookVersionsItem", QStringLiteral("ブックの以前の版..."), Handlers.BookVersions);
   popup->addSeparator();
   item("N23", QStringLiteral("新規ブック..."), Handlers.NewBook);
   item("N24", QStringLiteral("新規フォルダ..."), Handlers.NewFolder);
@@ -162,6 +163,7 @@ void TBooksPane::PopupBook2Popup() {
   const bool folder = Tree->PopupNode()->IsFolder();
   N22->setEnabled(onRow && folder);
   N26->setEnabled(onRow && !folder);
+  BookVersionsItem->setEnabled(onRow && !folder);
 }
 
 void TBooksPane::PointAtBookDir() {

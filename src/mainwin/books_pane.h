@@ -35,6 +35,7 @@ struct TBooksPaneHandlers {
   std::function<void()> NewBook;
   std::function<void()> NewFolder;
   std::function<void()> Remove;
+  std::function<void()> BookVersions;
 };
 
 // The books pane: the folder tree under its title bar, the tree's popup menu, the book title
@@ -83,6 +84,7 @@ class TBooksPane {
   TVopaFileBox* Tree = nullptr;
   QAction* N22 = nullptr;
   QAction* N26 = nullptr;
+  QAction* BookVersionsItem = nullptr;
   QAction* BooksItem = nullptr;
   TVopaFileMenu* VopaFileMenu1 = nullptr;
   TVopaFileMenu* VopaMovwMenuRoot = nullptr;

@@ -87,6 +87,8 @@ QList<TActionEntry> ActionEntries() {
       {&TMainActions::acShowOption0, "acShowOption0", "表示", "設定...", "", {}},
       {&TMainActions::acOpenHelp, "acOpenHelp", "ヘルプ", "ヘルプ", "", {}},
       {&TMainActions::acOpenAbout, "acOpenAbout", "ヘルプ", "バージョン情報...", "", {}},
+      {&TMainActions::acMemoVersions, "acMemoVersions", "メモ操作", "以前の版...", "", {}},
+      {&TMainActions::acBookVersions, "acBookVersions", "ブック操作", "ブックの以前の版...", "", {}},
   };
 }
 

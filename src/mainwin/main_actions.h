@@ -52,6 +52,8 @@ struct TMainActions {
   QAction* acShowOption0;
   QAction* acOpenHelp;
   QAction* acOpenAbout;
+  QAction* acMemoVersions;
+  QAction* acBookVersions;
 
   // Creates every action with its caption, hint, category and the shortcut it is designed with.
   void Create(QObject* owner);

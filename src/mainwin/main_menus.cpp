@@ -39,6 +39,7 @@ void TForm1::BuildMenus() {
   fileMenu->setObjectName(QStringLiteral("File1"));
   AddEntry(fileMenu, Actions.acNewMemo, QStringLiteral("新規メモ(&Z)"));
   fileMenu->addAction(Actions.acNewBook);
+  fileMenu->addAction(Actions.acBookVersions);
   AddEntry(fileMenu, Actions.acOpen, QStringLiteral("読み込み(&W)..."));
   AddEntry(fileMenu, Actions.acSaveAsText, QStringLiteral("テキストファイルに書き出し(&Y)..."));
   fileMenu->addSeparator();
@@ -50,6 +51,7 @@ void TForm1::BuildMenus() {
   AddEntry(editMenu, Actions.EditCut1, QStringLiteral("切り取り(&Z)"));
   AddEntry(editMenu, Actions.EditPaste1, QStringLiteral("貼り付け(&Y)"));
   AddEntry(editMenu, Actions.acPastAsNewMemo, QStringLiteral("新規メモとして張り付け(&U)"));
+  AddEntry(editMenu, Actions.acMemoVersions, QStringLiteral("以前の版(&H)..."));
   editMenu->addSeparator();
   AddEntry(editMenu, Actions.acInputDate, QStringLiteral("日付を挿入(&W)"));
   AddEntry(editMenu, Actions.acInputTime, QStringLiteral("時刻を挿入(&V)"));
@@ -77,6 +79,7 @@ void TForm1::BuildMenus() {
   QMenu* typeMenu = PopupMemo->addMenu(QStringLiteral("タイプ"));
   typeMenu->setObjectName(QStringLiteral("Type1"));
   typeMenu->addAction(Actions.acEnAA);
+  PopupMemo->addAction(Actions.acMemoVersions);
   PopupMemo->addSeparator();
   PopupMemo->addActions({Actions.acCopy, Actions.EditCut1, Actions.EditPaste1});
   PopupMemo->addSeparator();

@@ -19,6 +19,7 @@
 #include "mainwin/startup.h"
 #include "mainwin/text_transfer.h"
 #include "mainwin/trash_screen.h"
+#include "mainwin/versions_commands.h"
 #include "mainwin/window_modes.h"
 #include "mainwin/window_view_host.h"
 #include "view/view.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(const QString& dataHome, QWidget* parent)
   BuildTextAndSettings();
   ConnectBookCommands();
   BuildFindInAllBooks();
+  BuildVersions();
   // After start-up, so the keys routed through the window include the run-time shortcuts.
   MemoCommands->ConnectActions();
   ConnectCommand(Actions.acSave, [this] { SaveOpenBooks(); });

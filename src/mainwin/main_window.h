@@ -40,6 +40,7 @@ class TVopaFileBox;
 class TSettingsCommand;
 class TTextTransfer;
 class TWindowModes;
+class TVersionsCommands;
 class QToolButton;
 
 // The main window: owner of the settings, the trash, the open books and the views,
@@ -169,6 +170,8 @@ class TForm1 : public QMainWindow, private TBookHost {
   void BuildFindInAllBooks();
   // The find bar above the view and finding in the current book (window_find_in_book.cpp).
   void BuildFindInBook();
+  // Earlier versions of memos and books, once the books, the history and the tree are there (window_versions.cpp).
+  void BuildVersions();
 
   TVopaPrm Prm;
   std::unique_ptr<TErrorBoundary> Errors;
@@ -195,6 +198,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TBooksPane> BooksPane;
   std::unique_ptr<TBookCommands> BookCommands;
   std::unique_ptr<TFindInAllBooks> FindInAllBooks;
+  std::unique_ptr<TVersionsCommands> Versions;
   // The books pane's tree.
   TVopaFileBox* FileBox = nullptr;
   QWidget* ListPane = nullptr;

@@ -9,6 +9,7 @@
 #include "mainwin/book_opener.h"
 #include "mainwin/books_pane.h"
 #include "mainwin/trash_screen.h"
+#include "mainwin/versions_commands.h"
 
 #include <QAction>
 #include <functional>
@@ -30,6 +31,7 @@ void TForm1::BuildBooksPane() {
           .NewBook = [this] { BookCommands->NewBookIn(BooksPane->PopupFolder()); },
           .NewFolder = [this] { BookCommands->NewFolderIn(BooksPane->PopupFolder()); },
           .Remove = std::bind_front(&TForm1::N22Click, this),
+          .BookVersions = [this] { Versions->ShowBookVersions(FileBox->PopupPath()); },
       });
   FileBox = &BooksPane->FileBox();
   TrashScreen = std::make_unique<TTrashScreen>(*Panel2, *Panel5, Prm, Headers,

@@ -582,8 +582,8 @@ TEST_F(BookCommands, TheBookPopupHoldsItsEntriesInOrderAndOpensTheSettings) {
   Open({"a"});
   QStringList entries;
   for (QAction* entry : Child<QMenu>("PopupBook2")->actions()) entries << (entry->isSeparator() ? "-" : entry->text());
-  EXPECT_EQ(entries, (QStringList{"名前の変更...", "-", "新規ブック...", "新規フォルダ...", "-", "設定...", "-",
-                                  "フォルダ削除...", "ブック削除"}));
+  EXPECT_EQ(entries, (QStringList{"名前の変更...", "ブックの以前の版...", "-", "新規ブック...", "新規フォルダ...", "-",
+                                  "設定...", "-", "フォルダ削除...", "ブック削除"}));
   QString shown;
   WhenShown<QDialog>([&shown](QDialog* dialog) {
     shown = dialog->windowTitle();
@@ -591,6 +591,19 @@ TEST_F(BookCommands, TheBookPopupHoldsItsEntriesInOrderAndOpensTheSettings) {
   });
   Popup(At("Test"), "acShowOption0");
   EXPECT_EQ(shown, "ヴォパメモ－設定");
+}
+
+TEST_F(BookCommands, TheBookPopupShowsTheEarlierVersionsOfTheBookRightClicked) {
+  WriteBook("Books/Other.vopa", {"o"});
+  Open({"a"});
+  QString shown;
+  WhenShown<QDialog>([&shown](QDialog* dialog) {
+    shown = dialog->objectName() + ' ' + dialog->windowTitle();
+    dialog->reject();
+  });
+  Popup(At("Other"), "BookVersionsItem");
+  EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, "BookVersionsWindow ブックの以前の版 - Other");
 }
 
 TEST_F(BookCommands, TheTitleBarMenuListsTheBooksAndTheTrash) {
