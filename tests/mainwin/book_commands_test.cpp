@@ -587,8 +587,8 @@ TEST_F(BookCommands, TheBookPopupHoldsItsEntriesInOrderAndOpensTheSettings) {
   Open({"a"});
   QStringList entries;
   for (QAction* entry : Child<QMenu>("PopupBook2")->actions()) entries << (entry->isSeparator() ? "-" : entry->text());
-  EXPECT_EQ(entries, (QStringList{"名前の変更...", "-", "新規ブック...", "新規フォルダ...", "-", "設定...", "-",
-                                  "フォルダ削除...", "ブック削除"}));
+  EXPECT_EQ(entries, (QStringList{"名前の変更...", "-", "新規ブック...", "新規フォルダ...", "削除したブックの復元...",
+                                  "-", "設定...", "-", "フォルダ削除...", "ブック削除"}));
   QString shown;
   WhenShown<QDialog>([&shown](QDialog* dialog) {
     shown = dialog->windowTitle();
