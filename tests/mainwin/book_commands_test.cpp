@@ -732,25 +732,42 @@ TEST_F(BookCommands, TheRestoreEntryIsOnFoldersAndBelowTheRowsAndInTheFileMenu) 
     QApplication::processEvents();
     EXPECT_EQ(visible, shown) << at.y();
   }
+  bool opened = false;
+  WhenShown<TDeletedBooksWindow>([&opened](TDeletedBooksWindow* window) {
+    opened = true;
+    window->reject();
+  });
+  Popup(At("Folder"), "acRestoreDeletedBooksItem");
+  EXPECT_TRUE(opened);
   EXPECT_EQ(Form->GetActions().acRestoreDeletedBooks->text(), "削除したブックの復元...");
   EXPECT_TRUE(Child<QMenu>("File1")->actions().contains(Form->GetActions().acRestoreDeletedBooks));
 }
 
-TEST_F(BookCommands, RenamedBooksAndFoldersTakeTheirEarlierVersionsAlong) {
+TEST_F(BookCommands, RenamedAndMovedBooksAndFoldersTakeTheirEarlierVersionsAlong) {
   WriteBook("Books/Folder/in.vopa", {"i"});
+  WriteBook("Books/Target/t.vopa", {"t"});
   Open({"t"});
   Form->OpenBook(Books() + "Test.vopa");
   THistoryKeeper& history = Form->GetHistory();
   history.Keep(Books() + "Test.vopa");
   history.Keep(Books() + "Folder/in.vopa");
+  const auto kept = [&history](const char* key) { return !history.History().Generations(key).isEmpty(); };
+
   Answer(QStringLiteral("Renamed"));
   Form->GetActions().acChangeBookName->trigger();
+  EXPECT_TRUE(kept("Renamed.vopa"));
+  EXPECT_FALSE(kept("Test.vopa"));
   Answer(QStringLiteral("Moved"));
   Popup(At("Folder"), "N20");
-  ASSERT_TRUE(QFile::exists(Books() + "Moved/in.vopa"));
-  for (const auto& [key, kept] :
-       {std::pair{"Renamed.vopa", true}, {"Test.vopa", false}, {"Moved/in.vopa", true}, {"Folder/in.vopa", false}})
-    EXPECT_EQ(!history.History().Generations(QString::fromUtf8(key)).isEmpty(), kept) << key;
+  EXPECT_TRUE(kept("Moved/in.vopa"));
+  EXPECT_FALSE(kept("Folder/in.vopa"));
+  // Opened and closed again first, as a user looks into a folder before moving it.
+  ClickRow("Moved");
+  ClickRow("Moved");
+  CtrlDrag(At("Moved"), At("Target", 2));
+  ASSERT_TRUE(QFile::exists(Books() + "Target/Moved/in.vopa")) << Rows().join(',').toStdString();
+  EXPECT_TRUE(kept("Target/Moved/in.vopa"));
+  EXPECT_FALSE(kept("Moved/in.vopa"));
   // Not deleted, so nothing to restore.
   EXPECT_TRUE(DeletedBooks(history.History(), Books()).isEmpty());
 }
