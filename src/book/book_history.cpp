@@ -64,18 +64,30 @@ QList<THistoryGeneration> GenerationsIn(const QString& folder) {
 
 QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+QString KeyFileOf(const QString& folder) { return folder + QLatin1Char('/') + kKeyFileName; }
+
+bool WroteKey(const QString& folder, const QString& key) {
+  QSaveFile file(KeyFileOf(folder));
+  return file.open(QIODevice::WriteOnly) && file.write(key.toUtf8()) >= 0 && file.commit();
+}
+
 // The folder of a book, with the file naming its key, as the listing of books reads it.
 bool MadeFolder(const QString& folder, const QString& key) {
-  const QString keyFile = folder + QLatin1Char('/') + kKeyFileName;
-  if (QFileInfo::exists(keyFile)) return true;
+  if (QFileInfo::exists(KeyFileOf(folder))) return true;
   std::error_code made;
   std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
   if (made) {
     errno = made.value();
     return false;
   }
-  QSaveFile file(keyFile);
-  return file.open(QIODevice::WriteOnly) && file.write(key.toUtf8()) >= 0 && file.commit();
+  return WroteKey(folder, key);
+}
+
+// A book folder without generations goes, with its key; one holding anything else stays.
+void RemoveIfEmpty(const QString& folder) {
+  if (!GenerationsIn(folder).isEmpty()) return;
+  QFile::remove(KeyFileOf(folder));
+  QDir().rmdir(folder);
 }
 
 // A copy keeps the file's time, which the versions are shown by.
@@ -181,7 +193,7 @@ QList<THistoryBook> TBookHistory::Books() const {
   const QDir root(Root);
   for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString folder = root.filePath(name);
-    QFile keyFile(folder + QLatin1Char('/') + kKeyFileName);
+    QFile keyFile(KeyFileOf(folder));
     const QList<THistoryGeneration> generations = GenerationsIn(folder);
     if (generations.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) continue;
     const QString key = QString::fromUtf8(keyFile.readAll());
@@ -211,11 +223,49 @@ bool TBookHistory::Thin(const QDateTime& now, qint64 bookTreeBytes, QString* err
     if (error && removedAll) *error = paths[i] + QStringLiteral(": ") + file.errorString();
     removedAll = false;
   }
-  // A book with no generation left goes with its key; a folder holding anything else stays.
-  for (const QString& book : books) {
-    if (!GenerationsIn(root.filePath(book)).isEmpty()) continue;
-    QFile::remove(root.filePath(book) + QLatin1Char('/') + kKeyFileName);
-    root.rmdir(book);
-  }
+  for (const QString& book : books) RemoveIfEmpty(root.filePath(book));
   return removedAll;
+}
+
+bool TBookHistory::Rename(const QString& oldKey, const QString& newKey, QString* error) const {
+  const QString from = BookFolder(oldKey);
+  const QString to = BookFolder(newKey);
+  if (from == to || GenerationsIn(from).isEmpty()) return true;
+  const auto fail = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  // Nothing under the new key yet: the folder moves whole and is named by its new key.
+  if (!QFileInfo::exists(to)) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+      return fail(to + QStringLiteral(": ") + ReasonOf(errno));
+    if (!WroteKey(to, newKey)) return fail(KeyFileOf(to) + QStringLiteral(": ") + ReasonOf(errno));
+    return true;
+  }
+  if (!MadeFolder(to, newKey)) return fail(to + QStringLiteral(": ") + ReasonOf(errno));
+  bool movedAll = true;
+  for (const THistoryGeneration& generation : GenerationsIn(from)) {
+    const QString target = to + QLatin1Char('/') + QFileInfo(generation.Path).fileName();
+    if (QFileInfo::exists(target)) {
+      QFile::remove(generation.Path);
+    } else if (::rename(QFile::encodeName(generation.Path).constData(), QFile::encodeName(target).constData()) != 0) {
+      if (movedAll) fail(generation.Path + QStringLiteral(": ") + ReasonOf(errno));
+      movedAll = false;
+    }
+  }
+  RemoveIfEmpty(from);
+  return movedAll;
+}
+
+bool TBookHistory::RenameFolder(const QString& oldFolder, const QString& newFolder, QString* error) const {
+  bool movedAll = true;
+  for (const THistoryBook& book : Books()) {
+    if (!book.Key.startsWith(oldFolder)) continue;
+    QString failure;
+    if (!Rename(book.Key, newFolder + book.Key.mid(oldFolder.size()), &failure)) {
+      if (movedAll && error) *error = failure;
+      movedAll = false;
+    }
+  }
+  return movedAll;
 }

@@ -83,6 +83,14 @@ class TBookHistory {
   // Every book with generations, in no particular order.
   QList<THistoryBook> Books() const;
 
+  // Book oldKey's generations become newKey's, merged with any newKey has (where both have one
+  // of the same time, newKey's stays), so a renamed or moved book keeps its earlier versions.
+  // False, with error when given, when some could not move; they stay under oldKey then.
+  bool Rename(const QString& oldKey, const QString& newKey, QString* error = nullptr) const;
+  // The same for every book whose key starts with oldFolder (a folder ending in "/"): it goes
+  // under newFolder.
+  bool RenameFolder(const QString& oldFolder, const QString& newFolder, QString* error = nullptr) const;
+
   // Removes what ThinHistory drops over every book in the folder, and the folders of books
   // left with none; so it runs on the thread that keeps, never beside Keep. False, with error
   // when given, when some file could not be removed.

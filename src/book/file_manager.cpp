@@ -58,9 +58,12 @@ void TQumFileManager::CloseFile(TBook* file) {
 
 void TQumFileManager::RemoveFile(TBook* file) {
   const QString path = file->GetPath();
+  // A deleted book can be brought back from its last generation: the file a save on closing
+  // replaces, else the file as it is. Kept once, so a book emptied for deleting is not what
+  // stays of it.
+  const bool saved = file->Modified();
   CloseFile(file);
-  // A deleted book can be brought back from its last generation.
-  if (History) History->Keep(path);
+  if (History && !saved) History->Keep(path);
   if (QFileInfo::exists(path) && !QFile::remove(path)) throw EVopaError(Msg::CannotDelete(path));
 }
 

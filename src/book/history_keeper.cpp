@@ -43,6 +43,20 @@ void THistoryKeeper::Keep(const QString& path) {
   if (result.Outcome == THistoryOutcome::Failed) Tell(result.Error);
 }
 
+void THistoryKeeper::Moved(const QString& oldPath, const QString& newPath) {
+  const QString oldKey = KeyOf(oldPath);
+  const QString newKey = KeyOf(newPath);
+  const QMutexLocker locked(&Lock);
+  QString error;
+  const bool folder = oldPath.endsWith(u'/');
+  if (!(folder ? Store.RenameFolder(oldKey, newKey, &error) : Store.Rename(oldKey, newKey, &error))) Tell(error);
+}
+
+void THistoryKeeper::SetPolicy(const THistoryPolicy& policy) {
+  const QMutexLocker locked(&Lock);
+  Store = TBookHistory(Store.RootPath(), policy);
+}
+
 void THistoryKeeper::ThinIfDue() {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QString dir = BookDir();

@@ -23,6 +23,10 @@ class THistoryKeeper : public QObject {
 
   // Keeps the file at path, if there is one; the first failure of the run is signalled.
   void Keep(const QString& path);
+  // A book (path) or a folder (path with its trailing separator) got the new path: its earlier
+  // versions go along. Callers wait for the saves first, as for any move.
+  void Moved(const QString& oldPath, const QString& newPath);
+  void SetPolicy(const THistoryPolicy& policy);
   // Thins the history when it was last thinned an hour ago or more, or never.
   void ThinIfDue();
 

@@ -18,6 +18,11 @@ inline QString NewMemoTitle() { return QStringLiteral("新規メモ"); }
 inline QString ArtMemoTitle() { return QStringLiteral("(´･ω･`)ﾑﾀﾞｲ"); }
 inline QString BlankArt() { return QStringLiteral("ﾑﾀﾞｲ"); }
 inline QString NewFolderName() { return QStringLiteral("新規フォルダ"); }
+// A restored book whose name was taken meanwhile: the first free of "<title> (復元)", then
+// "<title> (復元) 2", 3, ...
+inline QString RestoredBookTitle(const QString& title, int number) {
+  return number < 2 ? QStringLiteral("%1 (復元)").arg(title) : QStringLiteral("%1 (復元) %2").arg(title).arg(number);
+}
 
 // Failures no command expected.
 inline QString OutOfMemory() { return QStringLiteral("メモリが足りないため、処理を続けられませんでした。"); }
@@ -178,6 +183,9 @@ inline QString FolderNotDeleted(const QString& path, const QString& reason) {
 }
 inline QString FolderPartlyDeleted(const QString& path) {
   return QStringLiteral("フォルダ %1 を削除しきれませんでした。").arg(path);
+}
+inline QString BookNotRestored(const QString& path, const QString& reason) {
+  return QStringLiteral("ブック %1 を復元できませんでした。\n%2").arg(path, reason);
 }
 inline QString EmptyTrashQuestion(int memoCount) {
   return QStringLiteral("ごみ箱の %1 件のメモを完全に削除しますか？").arg(memoCount);

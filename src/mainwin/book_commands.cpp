@@ -5,7 +5,9 @@
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/current_book.h"
+#include "book/deleted_books.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/trash_book.h"
 #include "book/vopa_error.h"
@@ -13,6 +15,7 @@
 #include "folders/file_box.h"
 #include "folders/folder_paths.h"
 #include "mainwin/books_pane.h"
+#include "mainwin/deleted_books_window.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,7 +61,7 @@ QStringList FolderContentsToChange(const QString& folder) {
 
 TBookCommands::TBookCommands(QWidget& window, TCurrentBook& current, TQumFileManager& files, TTrashBook& trash,
                              TVopaPrm& prm, const TAppDirs& dirs, TBooksPane& pane, QAction& changeBookName,
-                             TBookCommandsWindow services)
+                             THistoryKeeper& history, TBookCommandsWindow services)
     : Window(window),
       Current(current),
       Files(files),
@@ -67,6 +70,7 @@ TBookCommands::TBookCommands(QWidget& window, TCurrentBook& current, TQumFileMan
       Dirs(dirs),
       Pane(pane),
       ChangeBookName(changeBookName),
+      History(history),
       Services(std::move(services)) {}
 
 void TBookCommands::NewBookIn(const QString& folder) {
@@ -172,6 +176,12 @@ bool TBookCommands::DeleteBook(TBook* book) {
     if (!other || other == book) return false;
     Services.SetCurrentBook(other);
   }
+  // Written while it still holds its memos: its file, the history's last generation of it, is
+  // what restoring it brings back.
+  if (const auto failures = Files.Saver.WriteNow({book}); !failures.empty()) {
+    Services.Report(Msg::BookNotDeleted(book->GetTitle(), failures.front().Message));
+    return false;
+  }
   // From the last memo to the first, each to the top: they end on top of the trash in their order.
   Services.Batch([this, book] {
     const bool trashShown = Current.Book() == &Trash;
@@ -269,11 +279,33 @@ void TBookCommands::CloseBooksUnder(const QString& folder) {
 // back; a remembered book is the same book under its new name.
 void TBookCommands::EntryMoved(const QString& oldPath, const QString& newPath) {
   Files.ReplacePath(oldPath, newPath);
+  History.Moved(oldPath, newPath);
   for (QString* remembered : {&Prm.StartupBook, &Prm.LastBook, &Prm.DropTextBook})
     *remembered = FollowMove(*remembered, oldPath, newPath);
   if (!Current.Book()) return;
   Pane.FollowCurrentBook();
   Services.ShowBookTitle();
+}
+
+void TBookCommands::RestoreDeletedBooks() {
+  // No save or thinning may change the history while it is read and copied from.
+  Files.WaitForSaves();
+  TDeletedBooksWindow window(DeletedBooks(History.History(), Dirs.BookDir), &Window);
+  if (window.exec() != QDialog::Accepted) return;
+  Files.WaitForSaves();
+  QStringList restored;
+  for (const TDeletedBook& book : window.Chosen()) {
+    try {
+      restored.append(RestoreDeletedBook(book, Dirs.BookDir));
+    } catch (const EVopaError& error) {
+      Services.Report(error.Message);
+    }
+  }
+  if (restored.isEmpty()) return;
+  TVopaFileBox& tree = Pane.FileBox();
+  tree.Refresh();
+  for (const QString& path : restored) tree.Locate(path);
+  if (TBook* first = Services.OpenBook(restored.first())) Services.SetCurrentBook(first);
 }
 
 // Steps through the open books without changing their order. The trash is not among

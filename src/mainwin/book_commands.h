@@ -8,6 +8,7 @@ class QWidget;
 class TBook;
 class TBooksPane;
 class TCurrentBook;
+class THistoryKeeper;
 class TQumFileManager;
 class TTrashBook;
 struct TAppDirs;
@@ -33,7 +34,8 @@ class TBookCommands {
  public:
   // changeBookName is the action that asks for the current book's new name.
   TBookCommands(QWidget& window, TCurrentBook& current, TQumFileManager& files, TTrashBook& trash, TVopaPrm& prm,
-                const TAppDirs& dirs, TBooksPane& pane, QAction& changeBookName, TBookCommandsWindow services);
+                const TAppDirs& dirs, TBooksPane& pane, QAction& changeBookName, THistoryKeeper& history,
+                TBookCommandsWindow services);
 
   void NewBookIn(const QString& folder);
   void NewFolderIn(const QString& folder);
@@ -51,6 +53,9 @@ class TBookCommands {
   // A book or folder got a new path (renamed, or moved by a drop): the open books, the books the
   // settings remember and the titles shown follow it.
   void EntryMoved(const QString& oldPath, const QString& newPath);
+  // Shows the books the history holds that are gone from the book folder and writes the chosen
+  // ones back; the tree shows them and the first becomes the current book.
+  void RestoreDeletedBooks();
   // The previous (step < 0) or next open book.
   void StepBook(int step);
   // Deletes every memo of the trash for good; only while the trash is shown.
@@ -71,5 +76,6 @@ class TBookCommands {
   const TAppDirs& Dirs;
   TBooksPane& Pane;
   QAction& ChangeBookName;
+  THistoryKeeper& History;
   TBookCommandsWindow Services;
 };

@@ -51,7 +51,8 @@ TVopaFileMenu* NewBookMenu(QObject* owner, const QString& name, QMenu* menu, QAc
 
 TBooksPane::TBooksPane(QWidget& window, QWidget& panel, QLabel& titleBar, QLabel& bookTitleBar, QSplitter& listSplitter,
                        const TQumColListBox& memoList, QMenu& memoPopup, QAction& settings, QAction& openTrash,
-                       const TCurrentBook& current, const TAppDirs& dirs, TBooksPaneHandlers handlers)
+                       QAction& restoreDeleted, const TCurrentBook& current, const TAppDirs& dirs,
+                       TBooksPaneHandlers handlers)
     : Panel(panel),
       TitleBar(titleBar),
       ListSplitter(listSplitter),
@@ -60,7 +61,7 @@ TBooksPane::TBooksPane(QWidget& window, QWidget& panel, QLabel& titleBar, QLabel
       Dirs(dirs),
       Handlers(std::move(handlers)) {
   BuildTree();
-  BuildBookPopup(window, settings);
+  BuildBookPopup(window, settings, restoreDeleted);
   BuildTitleBarMenu(window, bookTitleBar, openTrash);
   BuildMoveMenu(window, memoPopup);
 }
@@ -91,7 +92,7 @@ void TBooksPane::BuildTree() {
   });
 }
 
-void TBooksPane::BuildBookPopup(QWidget& window, QAction& settings) {
+void TBooksPane::BuildBookPopup(QWidget& window, QAction& settings, QAction& restoreDeleted) {
   auto* popup = new QMenu(&window);
   popup->setObjectName(QStringLiteral("PopupBook2"));
   const auto item = [this, popup](const char* name, const QString& caption, const std::function<void()>& handler) {
@@ -105,6 +106,10 @@ void TBooksPane::BuildBookPopup(QWidget& window, QAction& settings) {
   popup->addSeparator();
   item("N23", QStringLiteral("新規ブック..."), Handlers.NewBook);
   item("N24", QStringLiteral("新規フォルダ..."), Handlers.NewFolder);
+  // An entry of its own: it hides on book rows, while the window's action stays in its menu.
+  RestoreDeletedItem = popup->addAction(restoreDeleted.text());
+  RestoreDeletedItem->setObjectName(restoreDeleted.objectName() + QStringLiteral("Item"));
+  QObject::connect(RestoreDeletedItem, &QAction::triggered, &restoreDeleted, &QAction::trigger);
   popup->addSeparator();
   popup->addAction(&settings);
   popup->addSeparator();
@@ -164,6 +169,7 @@ void TBooksPane::PopupBook2Popup() {
   N22->setEnabled(onRow && folder);
   N26->setEnabled(onRow && !folder);
   BookVersionsItem->setEnabled(onRow && !folder);
+  RestoreDeletedItem->setVisible(!onRow || folder);
 }
 
 void TBooksPane::PointAtBookDir() {

@@ -43,11 +43,11 @@ struct TBooksPaneHandlers {
 class TBooksPane {
  public:
   // The tree goes under titleBar in panel, the lower part of listSplitter; the menus are the
-  // window's, the move menu goes first into memoPopup. settings and openTrash are the entries
-  // the menus share with the window.
+  // window's, the move menu goes first into memoPopup. settings, openTrash and restoreDeleted
+  // are the entries the menus share with the window.
   TBooksPane(QWidget& window, QWidget& panel, QLabel& titleBar, QLabel& bookTitleBar, QSplitter& listSplitter,
              const TQumColListBox& memoList, QMenu& memoPopup, QAction& settings, QAction& openTrash,
-             const TCurrentBook& current, const TAppDirs& dirs, TBooksPaneHandlers handlers);
+             QAction& restoreDeleted, const TCurrentBook& current, const TAppDirs& dirs, TBooksPaneHandlers handlers);
 
   TVopaFileBox& FileBox() const { return *Tree; }
   // The folder a new book or folder of the popup menu goes into: the right-clicked folder, or
@@ -59,7 +59,8 @@ class TBooksPane {
   void ShowBook(const TBook& book);
   // The move menu lists the folder of the current book, wherever it moved.
   void FollowCurrentBook();
-  // Deletion is offered for the right-clicked folder or book, never for the book directory.
+  // Deletion is offered for the right-clicked folder or book, never for the book directory;
+  // restoring deleted books on a folder and below the rows.
   void PopupBook2Popup();
   // Gives the pane the height its tree needs, within half the list column.
   void FitBooksPanel();
@@ -68,7 +69,7 @@ class TBooksPane {
 
  private:
   void BuildTree();
-  void BuildBookPopup(QWidget& window, QAction& settings);
+  void BuildBookPopup(QWidget& window, QAction& settings, QAction& restoreDeleted);
   void BuildTitleBarMenu(QWidget& window, QLabel& bookTitleBar, QAction& openTrash);
   void BuildMoveMenu(QWidget& window, QMenu& memoPopup);
   // The move menus' entries: the current memo goes to the top of the chosen book.
@@ -85,6 +86,7 @@ class TBooksPane {
   QAction* N22 = nullptr;
   QAction* N26 = nullptr;
   QAction* BookVersionsItem = nullptr;
+  QAction* RestoreDeletedItem = nullptr;
   QAction* BooksItem = nullptr;
   TVopaFileMenu* VopaFileMenu1 = nullptr;
   TVopaFileMenu* VopaMovwMenuRoot = nullptr;

@@ -73,6 +73,7 @@ QList<TActionEntry> ActionEntries() {
       {&TMainActions::acNewBook, "acNewBook", "ブック操作", "新規ブック", "新規ブック", {}},
       {&TMainActions::acChangeBookName, "acChangeBookName", "ブック操作", "ブック名変更...", "", {}},
       {&TMainActions::acDeleteBook, "acDeleteBook", "ブック操作", "ブック削除", "ブックを削除", {}},
+      {&TMainActions::acRestoreDeletedBooks, "acRestoreDeletedBooks", "ブック操作", "削除したブックの復元...", "", {}},
       {&TMainActions::FileExit1,
        "FileExit1",
        "ファイル",

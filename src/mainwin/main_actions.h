@@ -41,6 +41,7 @@ struct TMainActions {
   QAction* acNewBook;
   QAction* acChangeBookName;
   QAction* acDeleteBook;
+  QAction* acRestoreDeletedBooks;
   QAction* acOpen;
   QAction* acSaveAsText;
   QAction* FileExit1;

@@ -40,6 +40,7 @@ void TForm1::BuildMenus() {
   AddEntry(fileMenu, Actions.acNewMemo, QStringLiteral("新規メモ(&Z)"));
   fileMenu->addAction(Actions.acNewBook);
   fileMenu->addAction(Actions.acBookVersions);
+  fileMenu->addAction(Actions.acRestoreDeletedBooks);
   AddEntry(fileMenu, Actions.acOpen, QStringLiteral("読み込み(&W)..."));
   AddEntry(fileMenu, Actions.acSaveAsText, QStringLiteral("テキストファイルに書き出し(&Y)..."));
   fileMenu->addSeparator();

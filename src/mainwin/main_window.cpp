@@ -136,6 +136,7 @@ void TForm1::BuildTextAndSettings() {
   };
   settings.PanesResized = [this] { PanesResized(); };
   settings.CurrentView = [this] { return GetCurrentView(); };
+  settings.HistoryPolicyChanged = [this] { History->SetPolicy(HistoryPolicyOf(Prm)); };
   SettingsCommand = std::make_unique<TSettingsCommand>(*this, std::move(settings), Prm, Dirs.BookDir, Actions, run,
                                                        Current, *WindowModes, *PileView, *PageView);
 }

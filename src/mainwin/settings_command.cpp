@@ -54,4 +54,5 @@ void TSettingsCommand::ApplySettings(const TVopaPrm& prm) {
   // The views rebuild the current memo's paper in the new colours.
   Current.EnterAgain();
   Services.PanesResized();
+  Services.HistoryPolicyChanged();
 }

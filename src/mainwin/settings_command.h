@@ -18,6 +18,8 @@ struct TSettingsWindow {
   std::function<void()> ShowListLook;
   std::function<void()> PanesResized;
   std::function<TView*()> CurrentView;
+  // How long and in how much room earlier versions of books are kept, from the settings.
+  std::function<void()> HistoryPolicyChanged;
 };
 
 // The settings dialog; OK applies its values at once.

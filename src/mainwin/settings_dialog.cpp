@@ -109,7 +109,15 @@ QWidget* TPagesDlg::BuildBasicPage() {
     row->addWidget(choice);
   }
   grid->addWidget(icons, 3, 0, 1, 2);
-  grid->setRowStretch(4, 1);
+
+  opHistoryDays = NewUpDown("opHistoryDays", "opHistoryDaysEdit", kHistoryDaysRange, TVopaPrm().HistoryDays);
+  grid->addWidget(new QLabel(QStringLiteral("以前の版を残す日数 ："), page), 4, 0);
+  grid->addWidget(opHistoryDays, 4, 1, Qt::AlignLeft);
+  opHistorySpaceMB =
+      NewUpDown("opHistorySpaceMB", "opHistorySpaceMBEdit", kHistorySpaceMBRange, TVopaPrm().HistorySpaceMB);
+  grid->addWidget(new QLabel(QStringLiteral("以前の版に使う容量 (MB, 0 は自動) ："), page), 5, 0);
+  grid->addWidget(opHistorySpaceMB, 5, 1, Qt::AlignLeft);
+  grid->setRowStretch(6, 1);
   grid->setColumnStretch(1, 1);
   return page;
 }
@@ -317,6 +325,8 @@ void TPagesDlg::InitControls() {
   UpDown4->setValue(newPRM.PageFontSize);
   UpDown5->setValue(newPRM.ItemHeight);
   UpDown6->setValue(newPRM.ItemOffset);
+  opHistoryDays->setValue(newPRM.HistoryDays);
+  opHistorySpaceMB->setValue(newPRM.HistorySpaceMB);
   ComboBox1->setCurrentIndex(ComboBox1->findText(newPRM.PileFontName));
   ComboBox2->setCurrentIndex(ComboBox2->findText(newPRM.ListFontName));
   ComboBox3->setCurrentIndex(ComboBox3->findText(newPRM.PageFontName));
@@ -447,5 +457,7 @@ void TPagesDlg::OKBtnClick() {
   newPRM.ListFontSize = UpDown2->value();
   newPRM.ItemHeight = UpDown5->value();
   newPRM.ItemOffset = UpDown6->value();
+  newPRM.HistoryDays = opHistoryDays->value();
+  newPRM.HistorySpaceMB = opHistorySpaceMB->value();
   accept();
 }

@@ -77,6 +77,8 @@ class TPagesDlg : public QDialog {
   QSpinBox* UpDown4;
   QSpinBox* UpDown5;
   QSpinBox* UpDown6;
+  QSpinBox* opHistoryDays;
+  QSpinBox* opHistorySpaceMB;
   QLineEdit* Samples[4];
   QFrame* Shape1;
   TVopaFileBox* VopaFileBox1;

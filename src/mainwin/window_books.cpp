@@ -3,6 +3,7 @@
 
 #include "book/book.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "book/trash_book.h"
 #include "folders/file_box.h"
 #include "mainwin/book_commands.h"
@@ -17,7 +18,7 @@
 void TForm1::BuildBooksPane() {
   BooksPane = std::make_unique<TBooksPane>(
       *this, *Panel1, *BooksTitleBar, *Panel5, *ListSplitter, *QumColListBox1, *PopupMemo, *Actions.acShowOption0,
-      *Actions.acOpenTrash, Current, Dirs,
+      *Actions.acOpenTrash, *Actions.acRestoreDeletedBooks, Current, Dirs,
       TBooksPaneHandlers{
           .Run = std::bind_front(&TForm1::RunCommand, this),
           .Report = std::bind_front(&TForm1::ReportError, this),
@@ -40,7 +41,7 @@ void TForm1::BuildBooksPane() {
 
 void TForm1::ConnectBookCommands() {
   BookCommands = std::make_unique<TBookCommands>(
-      *this, Current, *FileManager, *TrashBook, Prm, Dirs, *BooksPane, *Actions.acChangeBookName,
+      *this, Current, *FileManager, *TrashBook, Prm, Dirs, *BooksPane, *Actions.acChangeBookName, *History,
       TBookCommandsWindow{
           .Report = std::bind_front(&TForm1::ReportError, this),
           .OpenBook = std::bind_front(&TBookOpener::TryOpenBook, Opener.get()),
@@ -56,6 +57,7 @@ void TForm1::ConnectBookCommands() {
   ConnectCommand(Actions.acNewBook, [this] { BookCommands->NewBookIn(FileBox->CurrentFolderPath()); });
   ConnectCommand(Actions.acChangeBookName, [this] { acChangeBookNameExecute(); });
   ConnectCommand(Actions.acDeleteBook, [this] { BookCommands->DeleteBook(Current.Book()); });
+  ConnectCommand(Actions.acRestoreDeletedBooks, [this] { BookCommands->RestoreDeletedBooks(); });
   ConnectCommand(Actions.acPreviousBook, [this] { BookCommands->StepBook(-1); });
   ConnectCommand(Actions.acNextBook, [this] { BookCommands->StepBook(1); });
 }

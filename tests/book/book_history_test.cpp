@@ -205,4 +205,75 @@ TEST_F(BookHistoryTest, ThinRemovesWhatTheRuleDropsAndEmptyFolders) {
   EXPECT_EQ(ReadBytes(Book), "content");
 }
 
+// Every book of the history as "key: time=content, ..." (times as hh:mm, newest first), sorted.
+QStringList Listing(const TBookHistory& history) {
+  QStringList listed;
+  for (const THistoryBook& book : history.Books()) {
+    QStringList generations;
+    for (const THistoryGeneration& generation : history.Generations(book.Key))
+      generations.append(generation.Time.toString("hh:mm") + '=' + ReadBytes(generation.Path));
+    listed.append(book.Key + ": " + generations.join(", "));
+  }
+  listed.sort();
+  return listed;
+}
+
+TEST(BookHistoryRenameTest, GenerationsFollowTheirBookOrFolderAndMergeWithTheNewKeys) {
+  struct Row {
+    const char* Why;
+    QStringList Kept;  // "key@hh:mm", each kept with that text as content
+    bool Folder;
+    const char* From;
+    const char* To;
+    QStringList After;
+  };
+  const Row rows[] = {
+      {"a book to a free name",
+       {"a/x.vopa@10:00", "a/x.vopa@11:00"},
+       false,
+       "a/x.vopa",
+       "b/y.vopa",
+       {"b/y.vopa: 11:00=a/x.vopa@11:00, 10:00=a/x.vopa@10:00"}},
+      {"onto a name with generations: merged, the same time keeps the new name's",
+       {"x.vopa@10:00", "x.vopa@11:00", "y.vopa@11:00", "y.vopa@12:00"},
+       false,
+       "x.vopa",
+       "y.vopa",
+       {"y.vopa: 12:00=y.vopa@12:00, 11:00=y.vopa@11:00, 10:00=x.vopa@10:00"}},
+      {"a book without generations changes nothing",
+       {"y.vopa@10:00"},
+       false,
+       "x.vopa",
+       "y.vopa",
+       {"y.vopa: 10:00=y.vopa@10:00"}},
+      {"a folder takes the books inside, at any depth, and no folder that only starts alike",
+       {"a/x.vopa@10:00", "a/b/y.vopa@11:00", "ab/z.vopa@12:00", "/tmp/a/w.vopa@13:00"},
+       true,
+       "a/",
+       "c/d/",
+       {"/tmp/a/w.vopa: 13:00=/tmp/a/w.vopa@13:00", "ab/z.vopa: 12:00=ab/z.vopa@12:00",
+        "c/d/b/y.vopa: 11:00=a/b/y.vopa@11:00", "c/d/x.vopa: 10:00=a/x.vopa@10:00"}},
+  };
+  for (const Row& row : rows) {
+    QTemporaryDir dir;
+    const TBookHistory history(dir.filePath("History"));
+    for (const QString& kept : row.Kept) {
+      const QString file = dir.filePath("book.vopa");
+      QFile::remove(file);
+      WriteBytes(file, kept.toUtf8());
+      const QDateTime time = Utc(("2026-12-13T" + kept.section('@', 1) + ":00").toLatin1());
+      ASSERT_TRUE(history.Keep(kept.section('@', 0, 0), file, time).Kept()) << row.Why;
+    }
+    QString error;
+    const QString from = QString::fromUtf8(row.From);
+    const QString to = QString::fromUtf8(row.To);
+    EXPECT_TRUE(row.Folder ? history.RenameFolder(from, to, &error) : history.Rename(from, to, &error))
+        << row.Why << ": " << error.toStdString();
+    EXPECT_EQ(Listing(history), row.After) << row.Why;
+    // The old key's folder is gone: no empty book is left to list or to thin.
+    EXPECT_EQ(QDir(history.RootPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), row.After.size())
+        << row.Why;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include "mainwin/book_commands.h"
 #include "book/code_page.h"
+#include "book/deleted_books.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "folders/file_box.h"
 #include "folders/sort_file.h"
+#include "mainwin/deleted_books_window.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
@@ -17,6 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -582,8 +587,8 @@ TEST_F(BookCommands, TheBookPopupHoldsItsEntriesInOrderAndOpensTheSettings) {
   Open({"a"});
   QStringList entries;
   for (QAction* entry : Child<QMenu>("PopupBook2")->actions()) entries << (entry->isSeparator() ? "-" : entry->text());
-  EXPECT_EQ(entries, (QStringList{"名前の変更...", "ブックの以前の版...", "-", "新規ブック...", "新規フォルダ...", "-",
-                                  "設定...", "-", "フォルダ削除...", "ブック削除"}));
+  EXPECT_EQ(entries, (QStringList{"名前の変更...", "ブックの以前の版...", "-", "新規ブック...", "新規フォルダ...",
+                                  "削除したブックの復元...", "-", "設定...", "-", "フォルダ削除...", "ブック削除"}));
   QString shown;
   WhenShown<QDialog>([&shown](QDialog* dialog) {
     shown = dialog->windowTitle();
@@ -636,6 +641,148 @@ TEST_F(BookCommands, ChoosingBooksSetsTheOrderThatCtrlTabSteps) {
   EXPECT_EQ(steps, (QStringList{"Test", "C", "B"}));
   Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Book().GetTitle(), "C");
+}
+
+// Opens the restore window through its action, notes its rows ("  " per level, then the title
+// and the time shown) and chooses the row titled choose with the keys; meanwhile runs while the
+// window is open, before Enter. With nothing to choose, Escape closes the window.
+QStringList RestoreWith(QAction* restore, const QString& choose, const std::function<void()>& meanwhile = {}) {
+  QStringList rows;
+  WhenShown<TDeletedBooksWindow>([&rows, choose, meanwhile](TDeletedBooksWindow* window) {
+    auto* list = window->findChild<QTreeWidget*>("DeletedBooksList");
+    EXPECT_EQ(window->objectName(), "DeletedBooksWindow");
+    EXPECT_EQ(window->windowTitle(), "削除したブックの復元");
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    for (QTreeWidgetItemIterator row(list); *row; ++row) {
+      int level = 0;
+      for (const QTreeWidgetItem* up = (*row)->parent(); up; up = up->parent()) ++level;
+      rows << QString(level * 2, u' ') + (*row)->text(0) + u'|' + (*row)->text(1);
+    }
+    if (choose.isEmpty()) {
+      QTest::keyClick(list, Qt::Key_Escape);
+      return;
+    }
+    // Up from the first book, to the top row, and Down again as far as the chosen row.
+    for (int step = 0; step < 10; ++step) QTest::keyClick(list, Qt::Key_Up);
+    while (list->currentItem()->text(0) != choose && list->itemBelow(list->currentItem()))
+      QTest::keyClick(list, Qt::Key_Down);
+    if (meanwhile) meanwhile();
+    QTest::keyClick(list, Qt::Key_Return);
+  });
+  restore->trigger();
+  QApplication::processEvents();
+  return rows;
+}
+
+const QRegularExpression kShownTime(QStringLiteral("\\|\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"));
+
+TEST_F(BookCommands, ADeletedBookComesBackByteForByteAndBecomesCurrent) {
+  WriteBook("Books/A.vopa", {"a"});
+  Open({"one", "two"});
+  Form->OpenBook(Books() + "Test.vopa");
+  Form->SaveOpenBooks();
+  WaitForSaves();
+  const QByteArray saved = ReadBytes(Books() + "Test.vopa");
+  Form->GetActions().acDeleteBook->trigger();
+  ASSERT_FALSE(QFile::exists(Books() + "Test.vopa"));
+  ASSERT_EQ(Book().GetPath(), Books() + "A.vopa");
+  // The trash forgetting the memos is no matter: the history keeps books apart from it.
+  while (Trash().Count() > 0) Trash().DeleteMemo(0);
+
+  const QStringList rows = RestoreWith(Form->GetActions().acRestoreDeletedBooks, "Test");
+  ASSERT_EQ(rows.size(), 1) << rows.join('\n').toStdString();
+  EXPECT_TRUE(rows[0].startsWith("Test|")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[0].contains(kShownTime)) << rows[0].toStdString();
+  EXPECT_EQ(ReadBytes(Books() + "Test.vopa"), saved);
+  EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
+  EXPECT_EQ(Texts(Book()), QStringList({"one", "two"}));
+  EXPECT_EQ(Tree().CurrentPath(), Books() + "Test.vopa");
+}
+
+TEST_F(BookCommands, ADeletedFolderComesBackWholeWithWhatWasTypedAndNeverOverANewFile) {
+  WriteBook("Books/Folder/Sub/a.vopa", {"a"});
+  WriteBook("Books/Folder/Sub/b.vopa", {"b"});
+  Open({"t"});
+  EXPECT_TRUE(RestoreWith(Form->GetActions().acRestoreDeletedBooks, {}).isEmpty()) << "nothing is deleted yet";
+  // Open with a change not yet saved: closing it for the deletion saves it, and that is kept.
+  OpenAt("Folder/Sub/b.vopa")->MemoAt(0)->SetText("typed in b");
+  Confirm(QMessageBox::Ok);
+  Popup(At("Folder"), "N22");
+  ASSERT_FALSE(QFile::exists(Books() + "Folder"));
+
+  const QString taken = Books() + "Folder/Sub/a.vopa";
+  const QStringList rows = RestoreWith(Form->GetActions().acRestoreDeletedBooks, "Folder", [&] {
+    // Another book takes the name while the window is open.
+    QDir().mkpath(Books() + "Folder/Sub");
+    WriteBytes(taken, "not a book of the history");
+  });
+  ASSERT_EQ(rows.size(), 4) << rows.join('\n').toStdString();
+  EXPECT_EQ(rows[0], "Folder|");
+  EXPECT_EQ(rows[1], "  Sub|");
+  EXPECT_TRUE(rows[2].startsWith("    a|") && rows[2].contains(kShownTime)) << rows[2].toStdString();
+  EXPECT_TRUE(rows[3].startsWith("    b|") && rows[3].contains(kShownTime)) << rows[3].toStdString();
+
+  EXPECT_EQ(ReadBytes(taken), "not a book of the history");
+  const QString freeName = Books() + QStringLiteral("Folder/Sub/a (復元).vopa");
+  EXPECT_EQ(Book().GetPath(), freeName) << "the first book restored is current";
+  EXPECT_EQ(Texts(Book()), QStringList{"a"});
+  EXPECT_EQ(Texts(*OpenAt("Folder/Sub/b.vopa")), QStringList{"typed in b"});
+  EXPECT_EQ(Rows(), QStringList({"Folder", "  Sub", "    a", QStringLiteral("    a (復元)"), "    b", "Test"}));
+  EXPECT_EQ(Tree().CurrentPath(), freeName);
+}
+
+TEST_F(BookCommands, TheRestoreEntryIsOnFoldersAndBelowTheRowsAndInTheFileMenu) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  Open({"t"});
+  for (const auto& [at, shown] : {std::pair{At("Folder"), true}, {At("Test"), false}, {Below(), true}}) {
+    bool visible = false;
+    WhenShown<QMenu>([&visible](QMenu* menu) {
+      visible = menu->findChild<QAction*>("acRestoreDeletedBooksItem")->isVisible();
+      menu->close();
+    });
+    QTest::mousePress(Tree().viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(visible, shown) << at.y();
+  }
+  bool opened = false;
+  WhenShown<TDeletedBooksWindow>([&opened](TDeletedBooksWindow* window) {
+    opened = true;
+    window->reject();
+  });
+  Popup(At("Folder"), "acRestoreDeletedBooksItem");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Form->GetActions().acRestoreDeletedBooks->text(), "削除したブックの復元...");
+  EXPECT_TRUE(Child<QMenu>("File1")->actions().contains(Form->GetActions().acRestoreDeletedBooks));
+}
+
+TEST_F(BookCommands, RenamedAndMovedBooksAndFoldersTakeTheirEarlierVersionsAlong) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  WriteBook("Books/Target/t.vopa", {"t"});
+  Open({"t"});
+  Form->OpenBook(Books() + "Test.vopa");
+  THistoryKeeper& history = Form->GetHistory();
+  history.Keep(Books() + "Test.vopa");
+  history.Keep(Books() + "Folder/in.vopa");
+  const auto kept = [&history](const char* key) { return !history.History().Generations(key).isEmpty(); };
+
+  Answer(QStringLiteral("Renamed"));
+  Form->GetActions().acChangeBookName->trigger();
+  EXPECT_TRUE(kept("Renamed.vopa"));
+  EXPECT_FALSE(kept("Test.vopa"));
+  Answer(QStringLiteral("Moved"));
+  Popup(At("Folder"), "N20");
+  EXPECT_TRUE(kept("Moved/in.vopa"));
+  EXPECT_FALSE(kept("Folder/in.vopa"));
+  // Opened and closed again first, as a user looks into a folder before moving it.
+  ClickRow("Moved");
+  ClickRow("Moved");
+  CtrlDrag(At("Moved"), At("Target", 2));
+  ASSERT_TRUE(QFile::exists(Books() + "Target/Moved/in.vopa")) << Rows().join(',').toStdString();
+  EXPECT_TRUE(kept("Target/Moved/in.vopa"));
+  EXPECT_FALSE(kept("Moved/in.vopa"));
+  // Not deleted, so nothing to restore.
+  EXPECT_TRUE(DeletedBooks(history.History(), Books()).isEmpty());
 }
 
 }  // namespace

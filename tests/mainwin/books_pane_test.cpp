@@ -44,7 +44,7 @@ class BooksPaneTest : public ::testing::Test {
     MemoPopup = new QMenu(&Window);
     MemoPopup->addAction(QStringLiteral("memo entry"));
     Pane = std::make_unique<TBooksPane>(Window, *panel, *TitleBar, BookBar, *Splitter, *list, *MemoPopup, Settings,
-                                        OpenTrash, Current, Dirs, Handlers());
+                                        OpenTrash, RestoreDeleted, Current, Dirs, Handlers());
     Pane->PointAtBookDir();
     Window.resize(200, 700);
     Splitter->setSizes({300, 380});
@@ -105,6 +105,7 @@ class BooksPaneTest : public ::testing::Test {
   QMenu* MemoPopup = nullptr;
   QAction Settings{QStringLiteral("設定...")};
   QAction OpenTrash{QStringLiteral("ごみ箱")};
+  QAction RestoreDeleted{QStringLiteral("削除したブックの復元...")};
   std::unique_ptr<TBooksPane> Pane;
 };
 

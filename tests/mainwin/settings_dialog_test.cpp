@@ -266,4 +266,22 @@ TEST_F(SettingsDialogTest, PreviewsFollowTheControls) {
   EXPECT_EQ(Child<QComboBox>("ComboBox2")->currentText(), kDefaultFontName);
 }
 
+TEST_F(SettingsDialogTest, HowLongAndInHowMuchRoomEarlierVersionsAreKeptIsTypedOnTheBasicPage) {
+  TVopaPrm prm = InstalledFontPrm();
+  prm.HistoryDays = 30;
+  prm.HistorySpaceMB = 200;
+  Open(prm);
+  EXPECT_EQ(Child<QLineEdit>("opHistoryDaysEdit")->text(), "30");
+  EXPECT_EQ(Child<QLineEdit>("opHistorySpaceMBEdit")->text(), "200");
+  for (const auto& [edit, typed] : {std::pair{"opHistoryDaysEdit", "7"}, {"opHistorySpaceMBEdit", "0"}}) {
+    auto* field = Child<QLineEdit>(edit);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+  }
+  Click("OKBtn");
+  EXPECT_EQ(Dialog->NewPRM().HistoryDays, 7);
+  EXPECT_EQ(Dialog->NewPRM().HistorySpaceMB, 0);
+}
+
 }  // namespace
