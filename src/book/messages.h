@@ -217,7 +217,7 @@ inline QString VersionDiffers(int onlyEarlier, int onlyNow) {
 inline QString BookVersionUnreadable(const QString& reason) {
   return QStringLiteral("この版は読めませんでした: %1").arg(reason);
 }
-inline QString BookNotRestored(const QString& path, const QString& reason) {
+inline QString BookVersionNotRestored(const QString& path, const QString& reason) {
   return QStringLiteral("以前の版を %1 として復元できませんでした。\n%2").arg(path, reason);
 }
 

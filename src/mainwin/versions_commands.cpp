@@ -112,7 +112,8 @@ void TVersionsCommands::RestoreBook(const QString& bookPath, const THistoryGener
   const QString path = RestoredBookPath(bookPath, generation.Saved);
   // QFile::copy writes a temporary file and renames it, never over a file that is there.
   QFile source(generation.Path);
-  if (!source.copy(path)) throw EVopaError(Msg::BookNotRestored(QDir::toNativeSeparators(path), source.errorString()));
+  if (!source.copy(path))
+    throw EVopaError(Msg::BookVersionNotRestored(QDir::toNativeSeparators(path), source.errorString()));
   Tree.AddPath(path, false);
   Services.OpenBook(path);
 }
