@@ -98,7 +98,7 @@ void BM_SaveGap(benchmark::State& state) {
   TBook& book = *manager.NewFile(dir.filePath(QStringLiteral("big.vopa")));
   FillRealisticBook(book, int(state.range(0)));
   bool saved = false;
-  QObject::connect(&manager.Saver, &TBookSaver::Finished, [&saved](const QStringList& failures) {
+  QObject::connect(&manager.Saver(), &TBookSaver::Finished, [&saved](const QStringList& failures) {
     if (!failures.isEmpty()) qFatal("%s", qPrintable(failures.join(u'\n')));
     saved = true;
   });

@@ -36,13 +36,13 @@ void BM_SaveOneEdit(benchmark::State& state) {
   TBook& book = *manager.NewFile(dir.filePath(QStringLiteral("Books/big.vopa")));
   FillRealisticBook(book, kSavedMemos);
   bool saved = false;
-  QObject::connect(&manager.Saver, &TBookSaver::Finished, [&saved](const QStringList& failures) {
+  QObject::connect(&manager.Saver(), &TBookSaver::Finished, [&saved](const QStringList& failures) {
     if (!failures.isEmpty()) qFatal("%s", qPrintable(failures.join(u'\n')));
     saved = true;
   });
   // The first save writes the book whole and thins the history: both once a run.
   book.SetHistory(&keeper);
-  manager.Saver.WriteNow({&book});
+  manager.Saver().WriteNow({&book});
   double passMs[2] = {0, 0};
   double longestGap[2] = {0, 0};
   int edit = 0;

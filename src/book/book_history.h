@@ -14,10 +14,10 @@
 // younger than AllWithin is kept, one per Spacing; older ones one per hour until HourlyWithin,
 // then one per day until DailyWithin; none older. Within each such slot the newest stays.
 struct THistoryPolicy {
-  qint64 SpacingSecs = 5 * 60;
-  qint64 AllWithinSecs = 24 * 3600;
-  qint64 HourlyWithinSecs = 7 * 24 * 3600;
-  qint64 DailyWithinSecs = 90 * 24 * 3600;
+  qint64 SpacingSecs = 5LL * 60;
+  qint64 AllWithinSecs = 24LL * 3600;
+  qint64 HourlyWithinSecs = 7LL * 24 * 3600;
+  qint64 DailyWithinSecs = 90LL * 24 * 3600;
   // Room for all books together: this share of the book tree's size, at least MinSpaceBytes.
   int SpacePercent = 10;
   qint64 MinSpaceBytes = 50LL * 1024 * 1024;

@@ -24,7 +24,7 @@ QString FreePathFor(const QString& path) {
   const QString title =
       path.endsWith(kBookExtension) ? place.fileName().chopped(kBookExtension.size()) : place.fileName();
   for (int number = 1;; ++number) {
-    const QString candidate = place.path() + u'/' + Msg::RestoredBookTitle(title, number) + kBookExtension;
+    QString candidate = place.path() + u'/' + Msg::RestoredBookTitle(title, number) + kBookExtension;
     if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
   }
 }
@@ -48,7 +48,7 @@ QString RestoreDeletedBook(const TDeletedBook& book, const QString& bookDir) {
   const QString folder = QFileInfo(place).path();
   if (!QDir().mkpath(folder))
     throw EVopaError(Msg::BookNotRestored(QDir::toNativeSeparators(place), Msg::CannotMakeFolder(folder)));
-  const QString target = FreePathFor(place);
+  QString target = FreePathFor(place);
   // Copy refuses a target that exists: a name taken in between is never overwritten.
   QFile generation(book.Newest.Path);
   if (!generation.copy(target))

@@ -21,13 +21,13 @@ TQumFileManager::~TQumFileManager() {
 }
 
 TBook* TQumFileManager::FindFile(const QString& path) const {
-  for (const auto& file : Files)
+  for (const auto& file : FFiles)
     if (file->GetPath() == path) return file.get();
   // A link or ".." leading to an open book's file is that book: a second object for the same
   // file would save over it. Canonical paths keep their case, as the file system does.
   const QString canonical = QFileInfo(path).canonicalFilePath();
   if (canonical.isEmpty()) return nullptr;
-  for (const auto& file : Files)
+  for (const auto& file : FFiles)
     if (QFileInfo(file->GetPath()).canonicalFilePath() == canonical) return file.get();
   return nullptr;
 }
@@ -37,8 +37,8 @@ TBook* TQumFileManager::OpenFile(const QString& path) {
   auto book = FileClass();
   book->SetHistory(History);
   if (!ReadAt(*book, path)) return nullptr;
-  Files.insert(Files.begin(), std::move(book));
-  return Files.front().get();
+  FFiles.insert(FFiles.begin(), std::move(book));
+  return FFiles.front().get();
 }
 
 TBook* TQumFileManager::NewFile(const QString& path) {
@@ -46,14 +46,14 @@ TBook* TQumFileManager::NewFile(const QString& path) {
   auto book = FileClass();
   book->SetHistory(History);
   CreateAt(*book, path);
-  Files.insert(Files.begin(), std::move(book));
-  return Files.front().get();
+  FFiles.insert(FFiles.begin(), std::move(book));
+  return FFiles.front().get();
 }
 
 void TQumFileManager::CloseFile(TBook* file) {
   // A failed save throws before the file is freed, so nothing is lost.
-  if (const auto failures = Saver.WriteNow({file}); !failures.empty()) throw EVopaError(failures.front().Message);
-  std::erase_if(Files, [file](const auto& open) { return open.get() == file; });
+  if (const auto failures = FSaver.WriteNow({file}); !failures.empty()) throw EVopaError(failures.front().Message);
+  std::erase_if(FFiles, [file](const auto& open) { return open.get() == file; });
 }
 
 void TQumFileManager::RemoveFile(TBook* file) {
@@ -69,7 +69,7 @@ void TQumFileManager::RemoveFile(TBook* file) {
 
 void TQumFileManager::ReplacePath(const QString& oldPath, const QString& newPath) {
   if (oldPath.isEmpty()) return;
-  for (const auto& file : Files) {
+  for (const auto& file : FFiles) {
     const QString path = file->GetPath();
     // A substring elsewhere in the path, or another name that merely starts the same, is no match.
     if (path == oldPath || (oldPath.endsWith(u'/') && path.startsWith(oldPath)))
@@ -78,23 +78,24 @@ void TQumFileManager::ReplacePath(const QString& oldPath, const QString& newPath
 }
 
 void TQumFileManager::MoveToFront(TBook* file) {
-  const auto found = std::find_if(Files.begin(), Files.end(), [file](const auto& open) { return open.get() == file; });
-  if (found != Files.end()) std::rotate(Files.begin(), found, found + 1);
+  const auto found =
+      std::find_if(FFiles.begin(), FFiles.end(), [file](const auto& open) { return open.get() == file; });
+  if (found != FFiles.end()) std::rotate(FFiles.begin(), found, found + 1);
 }
 
 std::vector<TBook*> TQumFileManager::AllBooks(const std::vector<TBook*>& others) const {
   std::vector<TBook*> books;
-  for (const auto& file : Files) books.push_back(file.get());
+  for (const auto& file : FFiles) books.push_back(file.get());
   books.insert(books.end(), others.begin(), others.end());
   return books;
 }
 
-bool TQumFileManager::StartSavingAll(const std::vector<TBook*>& others) { return Saver.Start(AllBooks(others)); }
+bool TQumFileManager::StartSavingAll(const std::vector<TBook*>& others) { return FSaver.Start(AllBooks(others)); }
 
 void TQumFileManager::CloseAll(const TCloseFailure& onFailure, const std::vector<TBook*>& others) {
-  for (const TBookSaver::TFailure& failure : Saver.WriteNow(AllBooks(others)))
+  for (const TBookSaver::TFailure& failure : FSaver.WriteNow(AllBooks(others)))
     onFailure(*failure.Book, failure.Message);
-  while (!Files.empty()) Files.pop_back();
+  while (!FFiles.empty()) FFiles.pop_back();
 }
 
 QStringList TQumFileManager::RescueAll(const std::vector<TBook*>& others, const QString& fallbackDir) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The open-book manager: every book opened or created during the run, most recent first.
@@ -43,7 +44,7 @@ class TQumFileManager {
   // worker; false while a pass is in flight. Saver.Finished tells the failures.
   bool StartSavingAll(const std::vector<TBook*>& others);
   // Blocks until the pass in flight is written; whatever moves, deletes or frees a book waits so.
-  void WaitForSaves() { Saver.Wait(); }
+  void WaitForSaves() { FSaver.Wait(); }
   // Saves every modified open book and the modified ones of others, each after the books it
   // gave memos to, then closes every book, last first; a save failure is handed to onFailure
   // instead of thrown.
@@ -69,14 +70,19 @@ class TQumFileManager {
     return book;
   }
 
-  TFileClass FileClass;
-  std::vector<std::unique_ptr<TBook>> Files;
-  TBookSaver Saver;
+  // The open books, the most recently opened first.
+  const std::vector<std::unique_ptr<TBook>>& Files() const { return FFiles; }
+  TBookSaver& Saver() { return FSaver; }
+  // What the books opened from now on are made as.
+  void SetFileClass(TFileClass fileClass) { FileClass = std::move(fileClass); }
 
  private:
   std::vector<TBook*> AllBooks(const std::vector<TBook*>& others) const;
   static bool ReadAt(TBook& book, const QString& path);
   static void CreateAt(TBook& book, const QString& path);
 
+  TFileClass FileClass;
+  std::vector<std::unique_ptr<TBook>> FFiles;
+  TBookSaver FSaver;
   THistoryKeeper* History = nullptr;
 };

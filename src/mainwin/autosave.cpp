@@ -22,7 +22,7 @@ TAutosave::TAutosave(QWidget& window, TQumFileManager& files, TBook& trash, QLab
   QObject::connect(Timer1, &QTimer::timeout, Timer1, [this] { Timer1Timer(); });
   // Queued: a failure box never opens inside whatever waited for the pass.
   QObject::connect(
-      &Files.Saver, &TBookSaver::Finished, Timer1,
+      &Files.Saver(), &TBookSaver::Finished, Timer1,
       [this](const QStringList& failures) { Errors.Run([&] { OpenBooksSaved(failures); }); }, Qt::QueuedConnection);
 }
 

@@ -159,7 +159,7 @@ void TBookCommands::DeleteChosenEntry() {
 }
 
 TBook* TBookCommands::BookOutside(const QString& skip) {
-  for (const auto& file : Files.Files)
+  for (const auto& file : Files.Files())
     if (!file->GetPath().startsWith(skip)) return file.get();
   const QString first = FindFirstBook(Dirs.BookDir, skip);
   return first.isEmpty() ? nullptr : Services.OpenBook(first);
@@ -178,7 +178,7 @@ bool TBookCommands::DeleteBook(TBook* book) {
   }
   // Written while it still holds its memos: its file, the history's last generation of it, is
   // what restoring it brings back.
-  if (const auto failures = Files.Saver.WriteNow({book}); !failures.empty()) {
+  if (const auto failures = Files.Saver().WriteNow({book}); !failures.empty()) {
     Services.Report(Msg::BookNotDeleted(book->GetTitle(), failures.front().Message));
     return false;
   }
@@ -270,7 +270,7 @@ void TBookCommands::DeleteFolder(const QString& path) {
 void TBookCommands::CloseBooksUnder(const QString& folder) {
   // Books still open here were reached through a link: their files stay, saved first.
   std::vector<TBook*> inside;
-  for (const auto& file : Files.Files)
+  for (const auto& file : Files.Files())
     if (file->GetPath().startsWith(folder)) inside.push_back(file.get());
   for (TBook* book : inside) Files.CloseFile(book);
 }
@@ -313,12 +313,12 @@ void TBookCommands::RestoreDeletedBooks() {
 // book open (the trash was current at the last shut-down) both lead back to the book used
 // before it, else the first book of the tree, else a new one, so the trash never holds the user.
 void TBookCommands::StepBook(int step) {
-  if (Files.Files.empty() && Current.Book() == &Trash) {
+  if (Files.Files().empty() && Current.Book() == &Trash) {
     TBook* back = Services.OpenBook(Prm.LastBook);
     Services.SetCurrentBook(back && back != &Trash ? back : Services.OpenFirstOrNewBook());
     return;
   }
-  const auto& files = Files.Files;
+  const auto& files = Files.Files();
   if (files.empty()) return;
   const int count = int(files.size());
   int index = -1;

@@ -119,7 +119,7 @@ std::vector<TSearchSource> TFindInAllBooks::Sources() const {
   // The open books by their paths and by the files they lead to: a link in the tree to an open
   // book's file is that book.
   QHash<QString, const TBook*> open;
-  for (const auto& book : Files.Files) {
+  for (const auto& book : Files.Files()) {
     open.insert(book->GetPath(), book.get());
     open.insert(QFileInfo(book->GetPath()).canonicalFilePath(), book.get());
   }

@@ -152,6 +152,6 @@ void TTextTransfer::TextDrop(const QString& text) {
 }
 
 TBook* TTextTransfer::BookForNewText() {
-  if (!Books.Files.empty()) return Books.Files.front().get();
+  if (!Books.Files().empty()) return Books.Files().front().get();
   return Services.OpenFirstOrNewBook();
 }

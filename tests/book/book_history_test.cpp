@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 kMb = 1024 * 1024;
+constexpr qint64 kMb = 1024LL * 1024;
 
 QDateTime Utc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text) + 'Z', Qt::ISODate); }
 

@@ -34,7 +34,7 @@ class TScene {
       TBook* book = Books.at(char(memo[0] - 'a' + 'A'));
       book->AddMemo(QString::fromLatin1(memo), book->Count());
     }
-    EXPECT_TRUE(Manager.Saver.WriteNow(All()).empty());
+    EXPECT_TRUE(Manager.Saver().WriteNow(All()).empty());
   }
 
   QString PathOf(char name) const { return Home.filePath(QString(QChar(name)) + QStringLiteral(".vopa")); }
@@ -68,13 +68,13 @@ class TScene {
   bool PassCutAfter(int writes) {
     int done = 0;
     bool cut = false;
-    Manager.Saver.SetAfterWrite([&](const QString&) {
+    Manager.Saver().SetAfterWrite([&](const QString&) {
       cut = ++done >= writes;
       return !cut;
     });
     EXPECT_TRUE(Manager.StartSavingAll({Trash.get()}));
     Manager.WaitForSaves();
-    Manager.Saver.SetAfterWrite(nullptr);
+    Manager.Saver().SetAfterWrite(nullptr);
     return cut;
   }
 
@@ -130,7 +130,7 @@ TEST(SaveOrder, ABookWaitsForTheBookThatCouldNotTakeItsMemoToDisk) {
   QDir().mkpath(gone);
   scene.Trash->SetPath(gone + QStringLiteral("/T.vopa"));
   ASSERT_TRUE(QDir(gone).removeRecursively());
-  const auto failures = scene.Manager.Saver.WriteNow(scene.All());
+  const auto failures = scene.Manager.Saver().WriteNow(scene.All());
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0].Book, scene.Trash.get());
   EXPECT_EQ(failures[1].Book, scene.Books.at('A'));

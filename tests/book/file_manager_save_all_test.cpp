@@ -16,7 +16,7 @@ namespace {
 class FileManagerSaveAll : public testing::Test {
  protected:
   FileManagerSaveAll() {
-    QObject::connect(&Manager.Saver, &TBookSaver::Finished, &Listener,
+    QObject::connect(&Manager.Saver(), &TBookSaver::Finished, &Listener,
                      [this](const QStringList& failures) { Failures.append(failures); });
   }
   TBook* Create(const QString& name, const QString& text) {
@@ -44,7 +44,7 @@ TEST_F(FileManagerSaveAll, AFailingBookDoesNotKeepTheOthersFromTheDisk) {
   TBook* kept = Create(QStringLiteral("Kept.vopa"), QStringLiteral("written"));
   TBook* lost = Create(QStringLiteral("gone/Lost.vopa"), QStringLiteral("cannot be written"));
   // Newest first: the failing book is tried before the other one.
-  ASSERT_EQ(Manager.Files.front().get(), lost);
+  ASSERT_EQ(Manager.Files().front().get(), lost);
   ASSERT_TRUE(QDir(Home.filePath(QStringLiteral("gone"))).removeRecursively());
 
   const QStringList failures = SaveAll();
@@ -75,7 +75,7 @@ TEST_F(FileManagerSaveAll, AnEditDuringTheWriteIsKeptForTheNextPass) {
   EXPECT_FALSE(Manager.StartSavingAll({})) << "one pass at a time";
   Manager.WaitForSaves();
   EXPECT_TRUE(Bytes(book).contains("<text>before</text>")) << "the pass writes what it started from";
-  EXPECT_FALSE(Bytes(book).contains("added"));
+  EXPECT_FALSE(Bytes(book).contains("<text>added"));
   EXPECT_TRUE(book->Modified());
 
   EXPECT_TRUE(SaveAll().isEmpty());

@@ -34,7 +34,7 @@ class FileManagerTest : public testing::Test {
   std::pair<TProbeBook*, TProbeBook*> CreatedAndReopened(const QString& first, const QString& second) {
     Create(first);
     Create(second);
-    Manager.Files.clear();
+    while (!Manager.Files().empty()) Manager.CloseFile(Manager.Files().front().get());
     return {Open(first), Open(second)};
   }
 
@@ -48,22 +48,22 @@ TEST_F(FileManagerTest, NewFileWritesAtOnceAndGoesToTheFront) {
   EXPECT_TRUE(QFileInfo::exists(PathOf("a.vopa")));
   EXPECT_EQ(first->Saves, 1);
   EXPECT_FALSE(first->Modified());
-  EXPECT_EQ(Manager.Files.front().get(), second);
+  EXPECT_EQ(Manager.Files().front().get(), second);
   EXPECT_EQ(Manager.FindFile(PathOf("a.vopa")), first);
 }
 
 TEST_F(FileManagerTest, NewFileOnAnExistingFileThrowsAndCreatesNothing) {
   WriteBytes(PathOf("taken.vopa"), "keep");
   EXPECT_THROW(Create("taken.vopa"), EVopaError);
-  EXPECT_TRUE(Manager.Files.empty());
+  EXPECT_TRUE(Manager.Files().empty());
   EXPECT_EQ(ReadBytes(PathOf("taken.vopa")), "keep");
 }
 
 TEST_F(FileManagerTest, OpeningTheSamePathTwiceGivesTheSameObjectInPlace) {
   const auto [a, b] = CreatedAndReopened("a.vopa", "b.vopa");
   EXPECT_EQ(Open("a.vopa"), a);
-  ASSERT_EQ(Manager.Files.size(), 2u);
-  EXPECT_EQ(Manager.Files.front().get(), b);
+  ASSERT_EQ(Manager.Files().size(), 2u);
+  EXPECT_EQ(Manager.Files().front().get(), b);
   EXPECT_EQ(Open("missing.vopa"), nullptr);
 }
 
@@ -83,7 +83,7 @@ TEST_F(FileManagerTest, APathThroughALinkGivesTheBookAlreadyOpen) {
   for (const char* path : {"loop/Book.vopa", "loop/loop/Book.vopa", "alias.vopa", "sub/../Book.vopa"}) {
     EXPECT_EQ(Open(path), book) << path;
   }
-  EXPECT_EQ(Manager.Files.size(), 1u);
+  EXPECT_EQ(Manager.Files().size(), 1u);
   EXPECT_EQ(book->GetPath(), PathOf("Book.vopa"));
   EXPECT_EQ(Open("loop/BOOK.vopa"), nullptr) << "letter case still counts";
 }
@@ -118,7 +118,7 @@ TEST_F(FileManagerTest, RemoveFileSavesAModifiedBookThenDeletesIt) {
   Manager.RemoveFile(book);
   EXPECT_EQ(journal, QStringList{"gone"});
   EXPECT_FALSE(QFileInfo::exists(PathOf("gone.vopa")));
-  EXPECT_TRUE(Manager.Files.empty());
+  EXPECT_TRUE(Manager.Files().empty());
 }
 
 TEST_F(FileManagerTest, CloseFileThatCannotBeSavedStaysOpen) {
@@ -126,7 +126,7 @@ TEST_F(FileManagerTest, CloseFileThatCannotBeSavedStaysOpen) {
   book->SetModified();
   book->Fail = true;
   EXPECT_THROW(Manager.CloseFile(book), EVopaError);
-  ASSERT_EQ(Manager.Files.size(), 1u);
+  ASSERT_EQ(Manager.Files().size(), 1u);
   EXPECT_TRUE(book->Modified());
 }
 
@@ -139,7 +139,7 @@ TEST_F(FileManagerTest, CloseAllReportsFailuresLastFirstAndFreesEverything) {
   QStringList reports;
   Manager.CloseAll([&](TBook& book, const QString& error) { reports << book.GetTitle() + ": " + error; });
   EXPECT_EQ(reports, QStringList{"failing: disk full"});
-  EXPECT_TRUE(Manager.Files.empty());
+  EXPECT_TRUE(Manager.Files().empty());
   EXPECT_TRUE(ReadBytes(PathOf("fine.vopa")).contains("saved"));
 }
 

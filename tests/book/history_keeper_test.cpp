@@ -53,7 +53,7 @@ TEST_F(HistoryKeeperTest, EverySaveKeepsTheFileItReplacesOnePerSlotAndADeletedBo
   // Both saves fall in one five-minute slot: its generation is the file the last one replaced.
   EXPECT_EQ(Kept(key), QStringList({"one"}));
   Type(*book, "three");
-  EXPECT_TRUE(Manager.Saver.WriteNow({book}).empty());
+  EXPECT_TRUE(Manager.Saver().WriteNow({book}).empty());
   EXPECT_EQ(Kept(key), QStringList({"two"}));
 
   Manager.RemoveFile(book);

@@ -153,7 +153,7 @@ TEST_F(BookCommands, StartUpShowsTheBookDirectoryInItsOrderAndMarksTheStartBook)
   ClickRow("Folder");
   ClickRow("inside");
   EXPECT_EQ(Book().GetPath(), Books() + "Folder/inside.vopa");
-  EXPECT_EQ(Form->GetFileManager()->Files.front().get(), Form->GetCurrent().Book()) << "a chosen book comes first";
+  EXPECT_EQ(Form->GetFileManager()->Files().front().get(), Form->GetCurrent().Book()) << "a chosen book comes first";
 }
 
 TEST_F(BookCommands, NewBooksAndFoldersGetUniqueNamesAndAskForTheirNamesAtOnce) {
@@ -421,7 +421,7 @@ TEST_F(BookCommands, DeletingALinkedFolderRemovesTheLinkOnly) {
   EXPECT_EQ(answers.Reports, QStringList());
   EXPECT_FALSE(QFileInfo(Books() + "Shared").isSymLink());
   EXPECT_EQ(Book().GetPath(), Books() + "Test.vopa");
-  EXPECT_EQ(Form->GetFileManager()->Files.size(), 1u) << "the book open through the link is closed";
+  EXPECT_EQ(Form->GetFileManager()->Files().size(), 1u) << "the book open through the link is closed";
   EXPECT_EQ(Texts(Trash()), trash);
   TBook kept;
   kept.SetPath(Root() + "elsewhere/inside.vopa");
@@ -569,7 +569,7 @@ TEST_F(BookCommands, TheMoveMenusTakeAMemoOutOfTheTrashWithoutASecondTrash) {
   for (QAction* entry : move->actions())
     if (entry->text() == "Trash") entry->trigger();
   EXPECT_EQ(MemoText(0), "a");
-  for (const auto& file : Form->GetFileManager()->Files) EXPECT_NE(file->FileName(), "Trash.vopa");
+  for (const auto& file : Form->GetFileManager()->Files()) EXPECT_NE(file->FileName(), "Trash.vopa");
 
   QMenu* books = nullptr;
   for (QAction* entry : move->actions())
@@ -656,7 +656,7 @@ QStringList RestoreWith(QAction* restore, const QString& choose, const std::func
     for (QTreeWidgetItemIterator row(list); *row; ++row) {
       int level = 0;
       for (const QTreeWidgetItem* up = (*row)->parent(); up; up = up->parent()) ++level;
-      rows << QString(level * 2, u' ') + (*row)->text(0) + u'|' + (*row)->text(1);
+      rows << QString(qsizetype(level) * 2, u' ') + (*row)->text(0) + u'|' + (*row)->text(1);
     }
     if (choose.isEmpty()) {
       QTest::keyClick(list, Qt::Key_Escape);

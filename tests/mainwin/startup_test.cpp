@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qint64 kDay = 24 * 3600;
+constexpr qint64 kDay = 24LL * 3600;
 
 TEST(HistoryPolicyOfTest, DaysBoundEveryWindowAndSpaceGivesAFixedRoom) {
   struct Row {

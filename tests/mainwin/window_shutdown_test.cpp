@@ -120,7 +120,7 @@ TEST_F(WindowTest, AShutdownCutAfterItsFirstWriteKeepsAMemoTakenOutOfTheTrash) {
   Form->GetCurrent().SelectMemoAt(0);
   Form->GetMemoCommands().MoveCurrentMemoTo(Form->GetFileManager()->FindFile(book));
   ASSERT_EQ(Texts(*Form->GetFileManager()->FindFile(book)).first(), QStringLiteral("restored"));
-  Form->GetFileManager()->Saver.SetAfterWrite([](const QString&) { return false; });
+  Form->GetFileManager()->Saver().SetAfterWrite([](const QString&) { return false; });
   Form->Shutdown();
   EXPECT_TRUE(ReadBytes(book).contains("<text>restored</text>") || ReadBytes(trash).contains("<text>restored</text>"));
 }

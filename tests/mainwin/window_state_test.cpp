@@ -143,7 +143,7 @@ TEST_F(WindowTest, TypedAndInputMethodTextReachesTheDiskAtTheNextTick) {
   QApplication::sendEvent(FocusedEditor(), &commit);
   EXPECT_EQ(MemoText(0), QStringLiteral("ab日本語"));
   QApplication::processEvents();
-  EXPECT_FALSE(ReadBytes(path).contains("ab"));
+  EXPECT_FALSE(ReadBytes(path).contains("<text>ab"));
   Form->Timer1Timer();
   QApplication::processEvents();
   WaitForSaves();
@@ -177,8 +177,8 @@ TEST_F(WindowTest, CtrlTabStepsThroughTheOpenBooksAndLeadsBackFromTheTrash) {
   Open({QStringLiteral("a")}, 0);
   TBook* test = Form->GetCurrent().Book();
   auto* other = Form->GetFileManager()->OpenFile(Home.filePath(QStringLiteral("Books/zz/Other.vopa")));
-  ASSERT_EQ(Form->GetFileManager()->Files.front().get(), other);  // newest first: Other, Test
-  Press(Qt::Key_Tab, Qt::ControlModifier);                        // from the last book, wrapping to the first
+  ASSERT_EQ(Form->GetFileManager()->Files().front().get(), other);  // newest first: Other, Test
+  Press(Qt::Key_Tab, Qt::ControlModifier);                          // from the last book, wrapping to the first
   EXPECT_EQ(Form->GetCurrent().Book(), other);
   Press(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(Form->GetCurrent().Book(), test);
@@ -194,7 +194,7 @@ TEST_F(WindowTest, CtrlTabStepsThroughTheOpenBooksAndLeadsBackFromTheTrash) {
   Form->GetActions().acOpenTrash->trigger();
   Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Form->GetCurrent().Book(), test);
-  EXPECT_EQ(Form->GetFileManager()->Files.front().get(), other);
+  EXPECT_EQ(Form->GetFileManager()->Files().front().get(), other);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class WindowTextTest : public WindowTest {
   }
   void CloseEveryBook() {
     TQumFileManager& books = *Form->GetFileManager();
-    while (!books.Files.empty()) books.CloseFile(books.Files.front().get());
+    while (!books.Files().empty()) books.CloseFile(books.Files().front().get());
   }
 
   QString Message;
@@ -159,7 +159,7 @@ TEST_F(WindowTextTest, AFileThatCannotBeReadChangesNothingAndSaysSo) {
   Form->ImportBook(Home.filePath("outside/gone.txt"));
   EXPECT_EQ(Form->GetCurrent().Book(), before);
   EXPECT_TRUE(Message.contains("gone.txt")) << Message.toStdString();
-  EXPECT_EQ(Form->GetFileManager()->Files.size(), 1u);
+  EXPECT_EQ(Form->GetFileManager()->Files().size(), 1u);
 }
 
 // A file named on the command line, handed over by a second start or opened from a file manager.
@@ -208,7 +208,7 @@ TEST_F(WindowTextTest, TheOpenCommandReadsUtf16AndRefusesBinaryWithOneMessage) {
   Action("acOpen")->trigger();
   EXPECT_EQ(Texts(Book()), QStringList({"", "牛乳\r\n"}));
   const QStringList books = BookFiles();
-  const size_t open = Form->GetFileManager()->Files.size();
+  const size_t open = Form->GetFileManager()->Files().size();
   TBook* before = Form->GetCurrent().Book();
 
   CloseEveryMessageBox();
@@ -217,7 +217,7 @@ TEST_F(WindowTextTest, TheOpenCommandReadsUtf16AndRefusesBinaryWithOneMessage) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("picture.png")) << Messages[0].toStdString();
   EXPECT_EQ(BookFiles(), books);
-  EXPECT_EQ(Form->GetFileManager()->Files.size(), open);
+  EXPECT_EQ(Form->GetFileManager()->Files().size(), open);
   EXPECT_EQ(Form->GetCurrent().Book(), before);
 }
 
@@ -254,7 +254,7 @@ TEST_F(WindowTextTest, RunningOutOfMemoryInACommandIsOneMessageAndTheProgramGoes
   WriteBytes(Home.filePath("outside/notes.txt"), "milk\n");
   Open({"a"});
   const auto fail = std::make_shared<bool>(true);
-  Form->GetFileManager()->FileClass = [fail] { return std::make_unique<TOutOfMemoryBook>(fail); };
+  Form->GetFileManager()->SetFileClass([fail] { return std::make_unique<TOutOfMemoryBook>(fail); });
   CloseEveryMessageBox();
   AnswerFileDialog(Home.filePath("outside/notes.txt"));
   Action("acOpen")->trigger();
@@ -399,7 +399,7 @@ TEST_F(WindowTextTest, DropWithNoBookAndAnUnwritableBookFolderIsToldAndTheWindow
   EXPECT_TRUE(boxes.Reports[0].contains(Home.filePath("Books/Book1.vopa"))) << boxes.Reports[0].toStdString();
   EXPECT_EQ(Form->GetCurrent().Book(), Form->GetTrashBook());
   EXPECT_EQ(Texts(Trash()), trash);
-  EXPECT_TRUE(Form->GetFileManager()->Files.empty());
+  EXPECT_TRUE(Form->GetFileManager()->Files().empty());
   EXPECT_EQ(BookFiles(), QStringList());
 
   DropText("once it can be written");
