@@ -1,6 +1,7 @@
 #include "book/deleted_books.h"
 
 #include "book/book_format.h"
+#include "book/free_book_path.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 
@@ -19,14 +20,11 @@ QString PlaceOf(const QString& key, const QString& bookDir) {
 }
 
 QString FreePathFor(const QString& path) {
-  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
   const QFileInfo place(path);
   const QString title =
       path.endsWith(kBookExtension) ? place.fileName().chopped(kBookExtension.size()) : place.fileName();
-  for (int number = 1;; ++number) {
-    QString candidate = place.path() + u'/' + Msg::RestoredBookTitle(title, number) + kBookExtension;
-    if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
-  }
+  return FreeBookPath(place.path() + u'/',
+                      [&title](int number) { return number == 0 ? title : Msg::RestoredBookTitle(title, number); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "book/book_format.h"
 #include "book/current_book.h"
+#include "book/free_book_path.h"
 #include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/trash_book.h"
@@ -28,12 +29,11 @@ QString BookTitleOf(const QString& path) {
 // "<title> (yyyyMMdd-HHmm).vopa" beside the book, with " 2", " 3", ... before the extension
 // while the name is taken.
 QString RestoredBookPath(const QString& bookPath, const QDateTime& saved) {
-  const auto [folder, name] = SplitPath(bookPath);
+  const QString folder = SplitPath(bookPath).first;
   const QString base =
-      folder + QStringLiteral("%1 (%2)").arg(BookTitleOf(bookPath), saved.toLocalTime().toString("yyyyMMdd-HHmm"));
-  QString path = base + kBookExtension;
-  for (int n = 2; QFileInfo::exists(path); ++n) path = base + QStringLiteral(" %1").arg(n) + kBookExtension;
-  return path;
+      QStringLiteral("%1 (%2)").arg(BookTitleOf(bookPath), saved.toLocalTime().toString("yyyyMMdd-HHmm"));
+  return FreeBookPath(
+      folder, [&base](int number) { return number == 0 ? base : base + QStringLiteral(" %1").arg(number + 1); });
 }
 
 }  // namespace
