@@ -652,7 +652,8 @@ QStringList RestoreWith(QAction* restore, const QString& choose, const std::func
     auto* list = window->findChild<QTreeWidget*>("DeletedBooksList");
     EXPECT_EQ(window->objectName(), "DeletedBooksWindow");
     EXPECT_EQ(window->windowTitle(), "削除したブックの復元");
-    EXPECT_EQ(QApplication::focusWidget(), list);
+    // The window gets the keyboard when the system activates it, which may come a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([list] { return QApplication::focusWidget() == list; }));
     for (QTreeWidgetItemIterator row(list); *row; ++row) {
       int level = 0;
       for (const QTreeWidgetItem* up = (*row)->parent(); up; up = up->parent()) ++level;
