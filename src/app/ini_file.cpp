@@ -7,6 +7,7 @@
 #include "book/whole_file_read.h"
 #include "book/whole_file_write.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 
@@ -84,7 +85,7 @@ std::optional<qint64> ParseInteger(QStringView text) {
 
 TIniFile::TIniFile(QString path) : Path(std::move(path)) {
   TReadFailure failure;
-  std::optional<QByteArray> bytes = ReadWholeFile(Path, &failure);
+  std::optional<QByteArray> bytes = ReadWholeFile(Path, &failure, &Stamp);
   if (!bytes) {
     if (!failure.Missing) Unreadable = failure.Reason;
     return;
@@ -146,8 +147,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     TLine& line = Lines[index];
     if (ValueOf(line.Text) == value) return;  // an unchanged value keeps its line as written
     line = {KeyName(line.Text)->toString() + u'=' + value, std::nullopt};
+    Changed(section, key);
     return;
   }
+  Changed(section, key);
   const TLine entry{key + u'=' + value, std::nullopt};
   const qsizetype end = EndOfSection(section);
   if (end >= 0) {
@@ -168,7 +171,28 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
-  for (qsizetype index = FindKey(section, key); index >= 0; index = FindKey(section, key)) Lines.removeAt(index);
+  for (qsizetype index = FindKey(section, key); index >= 0; index = FindKey(section, key)) {
+    Lines.removeAt(index);
+    Changed(section, key);
+  }
+}
+
+void TIniFile::Changed(const QString& section, const QString& key) {
+  ChangedKeys.try_emplace({section.toLower(), key.toLower()}, section, key);
+}
+
+void TIniFile::MergeIntoDisk() {
+  TIniFile disk(Path);
+  if (!disk.ReadFailure().isEmpty()) return;
+  for (const auto& [lowered, names] : ChangedKeys) {
+    const auto& [section, key] = names;
+    if (ValueExists(section, key))
+      disk.WriteString(section, key, ReadString(section, key, QString()));
+    else
+      disk.DeleteKey(section, key);
+  }
+  Lines = std::move(disk.Lines);
+  Utf8 = disk.Utf8;
 }
 
 QByteArray TIniFile::Encoded() const {
@@ -191,7 +215,10 @@ QByteArray TIniFile::Encoded() const {
 void TIniFile::UpdateFile() {
   // A file that was there but could not be read is kept, not replaced by defaults.
   if (!Unreadable.isEmpty() && KeptAside.isEmpty()) KeptAside = KeepAside(Path);
+  if (Stamp.Exists && !StillTheSame(Stamp, Path) && QFileInfo::exists(Path)) MergeIntoDisk();
   const QByteArray bytes = Encoded();
   QString error;
   if (!WriteWholeFile(Path, bytes, &error)) throw EVopaError(Msg::CannotWriteSettings(Path, error));
+  Stamp = StampOfPath(Path);
+  ChangedKeys.clear();
 }

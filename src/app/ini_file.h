@@ -1,9 +1,13 @@
 #pragma once
 
+#include "book/disk_stamp.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <map>
 #include <optional>
+#include <utility>
 
 // The settings file kept whole in memory, line for line: sections and keys match
 // ignoring ASCII case, and everything the program does not touch (unknown entries,
@@ -23,7 +27,9 @@ class TIniFile {
   void WriteBool(const QString& section, const QString& key, bool value);
   void DeleteKey(const QString& section, const QString& key);
 
-  // Writes the whole file; throws EVopaError when it cannot be written.
+  // Writes the whole file; throws EVopaError when it cannot be written. When another writer
+  // changed the file since it was read or written here, its version is the base and only the
+  // keys this program changed meanwhile are written over it.
   void UpdateFile();
 
   const QString& FileName() const { return Path; }
@@ -52,6 +58,14 @@ class TIniFile {
   qsizetype EndOfSection(const QString& section) const;
   QByteArray Encoded() const;
 
+  // The keys written with a new value or deleted since the file was read or written here.
+  void Changed(const QString& section, const QString& key);
+  // Takes the file as it is on disk now, with this program's changed keys.
+  void MergeIntoDisk();
+
   QString Path;
   QList<TLine> Lines;
+  TDiskStamp Stamp;
+  // By names in lower case (they match ignoring ASCII case), the names as written.
+  std::map<std::pair<QString, QString>, std::pair<QString, QString>> ChangedKeys;
 };

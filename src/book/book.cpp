@@ -25,7 +25,8 @@ QString LoginName() {
 
 bool TBook::Save() {
   const quint64 arrivals = Arrivals();
-  SaveBookFile(SnapshotToSave(*this), GetPath());
+  FLastSave = SaveBookFile(SnapshotToSave(*this), GetPath());
+  if (FLastSave.Outcome != TSaveOutcome::Conflict) FDiskStamp = FLastSave.Stamp;
   Written(arrivals);
   return true;
 }
@@ -97,6 +98,30 @@ int TBook::MoveMemo(int from, int to) {
   FMemos.insert(FMemos.begin() + to, std::move(memo));
   SetModified();
   return to;
+}
+
+void TBook::TakeContentsOf(TBook& fresh) {
+  FMemos = std::move(fresh.FMemos);
+  fresh.FMemos.clear();
+  for (const auto& memo : FMemos) memo->FBook = this;
+  FLastMemo = nullptr;
+  FOptions = fresh.FOptions;
+  FLoadedForm = fresh.FLoadedForm;
+  FDiskStamp = fresh.FDiskStamp;
+  SetLoadNote(fresh.LoadNote());
+  // A repaired file stays to be written in its repaired form.
+  if (fresh.Modified())
+    SetModified();
+  else
+    ClearModified();
+}
+
+bool TBook::SameContentsAs(const TBook& other) const {
+  return FOptions == other.FOptions && std::equal(FMemos.begin(), FMemos.end(), other.FMemos.begin(),
+                                                  other.FMemos.end(), [](const auto& mine, const auto& theirs) {
+                                                    return mine->Text() == theirs->Text() &&
+                                                           mine->Options() == theirs->Options();
+                                                  });
 }
 
 int TBook::IndexOf(const TSMemo* memo) const {

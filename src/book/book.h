@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_file_writer.h"
+#include "book/disk_stamp.h"
 #include "book/memo.h"
 #include "book/option_list.h"
 #include "book/persistent.h"
@@ -72,6 +74,12 @@ class TBook : public QObject, public TQumFile {
   }
   int IndexOf(const TSMemo* memo) const;
 
+  // Takes the memos, options and file state of fresh, a book just read from this book's file;
+  // fresh is left empty. No memo is remembered as the last one.
+  void TakeContentsOf(TBook& fresh);
+  // Whether other holds the same memos (texts and options) and options.
+  bool SameContentsAs(const TBook& other) const;
+
   // The books that took memos from this one and whose files do not hold them yet: a crash
   // between two writes loses nothing when those are written before this one.
   std::vector<TBook*> UnwrittenTargets();
@@ -99,9 +107,24 @@ class TBook : public QObject, public TQumFile {
   // Where the file a save replaces is kept first (none: nowhere).
   THistoryKeeper* History() const { return FHistory; }
   void SetHistory(THistoryKeeper* history) { FHistory = history; }
+  // The file as this program last read or wrote it; a save replaces only that file.
+  const TDiskStamp& DiskStamp() const { return FDiskStamp; }
+  void SetDiskStamp(const TDiskStamp& stamp) { FDiskStamp = stamp; }
+  // The folder the book lives under; no save writes while it is out of reach.
+  const TDiskRoot& DiskRoot() const { return FDiskRoot; }
+  void SetDiskRoot(const TDiskRoot& root) { FDiskRoot = root; }
+  // Where the last Save put the book.
+  const TSaveResult& LastSave() const { return FLastSave; }
+  // A held book stays modified and out of the autosave's passes until it is let go.
+  bool Held() const { return FHeld; }
+  void SetHeld(bool held) { FHeld = held; }
   // How the last Load read the file.
   TBookForm LoadedForm() const { return FLoadedForm; }
   void SetLoadedForm(TBookForm form) { FLoadedForm = form; }
+
+ protected:
+  // What the book last read or wrote was another file.
+  void OtherFile() override { FDiskStamp = {}; }
 
  private:
   void ForgetWrittenDepartures();
@@ -109,6 +132,10 @@ class TBook : public QObject, public TQumFile {
   TOptionList FOptions;
   TBookForm FLoadedForm = TBookForm::Xml;
   THistoryKeeper* FHistory = nullptr;
+  TDiskStamp FDiskStamp;
+  TDiskRoot FDiskRoot;
+  TSaveResult FLastSave;
+  bool FHeld = false;
 
   std::vector<std::unique_ptr<TSMemo>> FMemos;
   TSMemo* FLastMemo = nullptr;

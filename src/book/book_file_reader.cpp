@@ -203,9 +203,11 @@ void RefuseLargeText(const QString& path) {
 bool LoadBookFile(TBook& book, const QString& path) {
   RefuseLargeText(path);
   TReadFailure failure;
-  std::optional<QByteArray> bytes = ReadWholeFile(path, &failure);
+  TDiskStamp stamp;
+  std::optional<QByteArray> bytes = ReadWholeFile(path, &failure, &stamp);
   if (!bytes && failure.Missing) return false;
   if (!bytes) throw CannotOpen(path, failure);
+  book.SetDiskStamp(stamp);
   const TXmlRead read = ReadXmlBook(book, *bytes);
   if (read == TXmlRead::Read) return true;
   // The XML attempt may have parsed the bytes in place; the other readers read afresh.

@@ -3,17 +3,24 @@
 #include "book/book.h"
 #include "book/book_format.h"
 #include "book/book_snapshot.h"
+#include "book/free_book_path.h"
 #include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 #include "book/xml_text_codec.h"
 #include "vopa_version.h"
 
+#include <sys/stat.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
@@ -147,7 +154,12 @@ QString SaveFailureText(const QString& path, int error, const QString& detail) {
   return Msg::CannotSaveBook(path, error ? QString::fromLocal8Bit(strerror(error)) : detail);
 }
 
-void SaveBookFile(const TBookSnapshot& book, const QString& path) {
+namespace {
+
+// Writes the book to path through a temporary file; replaces is asked just before the rename
+// and false leaves path as it was (the temporary file goes). The stamp of the file written.
+std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString& path,
+                                        const std::function<bool()>& replaces) {
   QSaveFile file(path);
   // Unbuffered: Qt 6.4's commit() overlooks a write error that only shows when its
   // buffer is flushed (a full disk), and would replace the old file with a cut one.
@@ -160,12 +172,57 @@ void SaveBookFile(const TBookSnapshot& book, const QString& path) {
     written = writer.Finish() && file.error() == QFileDevice::NoError;
     error = writer.Error();
   }
+  struct stat status {};
   if (written) {
-    // The file about to be replaced goes to the history first; that never stops the save.
-    if (book.History) book.History->Keep(path);
+    // The rename keeps the temporary file's inode and time: its stamp is the new file's.
+    written = ::fstat(int(file.handle()), &status) == 0;
+    error = written ? 0 : errno;
+  }
+  if (written && !replaces()) return std::nullopt;
+  if (written) {
     errno = 0;
     written = file.commit();
     error = written ? 0 : errno;
   }
   if (!written) throw EVopaError(SaveFailureText(path, error, file.errorString()));
+  if (status.st_mtim.tv_nsec != 0) return StampOf(status, {});
+  // Whole seconds: the stamp needs the content's hash, read back from the page cache.
+  return StampOfPath(path);
+}
+
+QString ConflictPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString base = ConflictTitle(info.completeBaseName(), QDateTime::currentDateTime());
+  return FreeBookPath(info.path() + u'/', [&base](int number) {
+    return number == 0 ? base : base + QStringLiteral(" %1").arg(number + 1);
+  });
+}
+
+TSaveResult SaveBeside(const TBookSnapshot& book, const QString& path) {
+  const QString beside = ConflictPath(path);
+  return {TSaveOutcome::Conflict, beside, *WriteBookFile(book, beside, [] { return true; })};
+}
+
+}  // namespace
+
+TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path) {
+  if (!book.Root.Reachable()) throw EBookUnreachable(Msg::BookFolderUnreachable(path, book.Root.Path));
+  const bool checked = book.Expected.Exists;
+  if (checked && !StillTheSame(book.Expected, path)) {
+    if (QFileInfo::exists(path)) return SaveBeside(book, path);
+    // Gone from under a folder that is still there: the book goes back to its place.
+    QDir().mkpath(QFileInfo(path).path());
+  }
+  const bool recreated = checked && !QFileInfo::exists(path);
+  bool changedMeanwhile = false;
+  const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, [&] {
+    // Another writer may have come while this one wrote: its file is never replaced.
+    changedMeanwhile = checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path);
+    if (changedMeanwhile) return false;
+    // The file about to be replaced goes to the history first; that never stops the save.
+    if (book.History && !recreated) book.History->Keep(path);
+    return true;
+  });
+  if (changedMeanwhile) return SaveBeside(book, path);
+  return {recreated ? TSaveOutcome::Recreated : TSaveOutcome::Written, path, *stamp};
 }

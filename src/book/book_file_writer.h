@@ -1,14 +1,38 @@
 #pragma once
 
+#include "book/disk_stamp.h"
+#include "book/vopa_error.h"
+
 #include <QString>
 
 struct TBookSnapshot;
 
+// Where a save put the book.
+enum class TSaveOutcome : quint8 {
+  Written,      // over its own file, which was as the book last read or wrote it
+  Recreated,    // at its place, where its file had gone
+  Conflict,     // beside its file, which another writer had changed: the file is left as it is
+  Unreachable,  // nowhere: the folder the book lives under is out of reach
+};
+
+// A save that wrote nothing because the book's folder is out of reach (an unmounted drive).
+class EBookUnreachable : public EVopaError {
+ public:
+  using EVopaError::EVopaError;
+};
+struct TSaveResult {
+  TSaveOutcome Outcome = TSaveOutcome::Written;
+  QString Path;
+  // The file written, as it is on disk now.
+  TDiskStamp Stamp;
+};
+
 // Writes the whole book file through a temporary file: the XML declaration, CR LF
 // between elements, two spaces of indentation per level, the root "VopaMemoBook" and
-// one "Memo" per non-empty memo. Throws EVopaError on any failure and then leaves the
-// previous file as it was.
-void SaveBookFile(const TBookSnapshot& book, const QString& path);
+// one "Memo" per non-empty memo. The file at path is replaced only when it is still what
+// the snapshot expects (see TSaveOutcome); never when the snapshot's root is out of reach.
+// Throws EVopaError on any failure and then leaves the previous file as it was.
+TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path);
 
 // What a failed book save tells the user: a full disk in words the user can act on,
 // anything else with the system's own description (error, else detail).

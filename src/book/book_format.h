@@ -24,6 +24,11 @@ inline QString RescueFileName(const QString& title, const QDateTime& when) {
   return QStringLiteral("%1 (rescued %2)%3")
       .arg(title, when.toString(QStringLiteral("yyyyMMdd-HHmmss")), kBookExtension);
 }
+// A book's own version written beside its file when another writer changed the file first:
+// "<title> (競合 <stamp>)", before any number and the extension.
+inline QString ConflictTitle(const QString& title, const QDateTime& when) {
+  return QStringLiteral("%1 (競合 %2)").arg(title, when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
 // What is appended to a file kept aside: unreadable ones are moved, damaged ones copied.
 inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
 inline const QString kDamagedSuffix = QStringLiteral(".damaged");

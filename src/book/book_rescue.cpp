@@ -13,6 +13,15 @@
 
 QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
   const QString originalPath = book.GetPath();
+  // A rescue file is a new file, wherever it can go: no check of the book's own file or root.
+  const TDiskStamp stamp = book.DiskStamp();
+  const TDiskRoot root = book.DiskRoot();
+  book.SetDiskRoot({});
+  const auto restore = [&] {
+    book.FollowMove(originalPath);
+    book.SetDiskStamp(stamp);
+    book.SetDiskRoot(root);
+  };
   const QString name = RescueFileName(book.GetTitle(), QDateTime::currentDateTime());
   QString lastError;
   for (const QString& dir : {book.Dir(), fallbackDir}) {
@@ -20,13 +29,13 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
     book.SetPath(dir + name);
     try {
       book.Save();
-      book.SetPath(originalPath);
+      restore();
       return dir + name;
     } catch (const EVopaError& error) {
       lastError = error.Message;
     }
   }
-  book.SetPath(originalPath);
+  restore();
   throw EVopaError(Msg::CannotWriteRescueFile(originalPath, lastError));
 }
 

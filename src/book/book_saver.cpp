@@ -21,6 +21,8 @@ struct TBookSaver::TPass {
     std::vector<size_t> After;
     bool Written = false;
     QString Failure{};
+    TSaveResult Result{};
+    bool Unreachable = false;
   };
   // On the worker: touches nothing but the pass. On the calling thread a book writes itself,
   // as it does outside a pass.
@@ -33,11 +35,16 @@ struct TBookSaver::TPass {
         continue;
       }
       try {
-        if (onCallingThread && !job.KeepDepartures)
+        if (onCallingThread && !job.KeepDepartures) {
           job.Book->Save();
-        else
-          SaveBookFile(job.Snapshot, job.Path);
+          job.Result = job.Book->LastSave();
+        } else {
+          job.Result = SaveBookFile(job.Snapshot, job.Path);
+        }
         job.Written = true;
+      } catch (const EBookUnreachable& error) {
+        job.Failure = error.Message;
+        job.Unreachable = true;
       } catch (const EVopaError& error) {
         job.Failure = error.Message;
       } catch (const std::exception& error) {
@@ -46,14 +53,16 @@ struct TBookSaver::TPass {
       if (job.Written && afterWrite && !afterWrite(job.Path)) return;
     }
   }
-  // On the calling thread again: the books learn what reached the disk.
+  // On the calling thread again: the books learn what reached the disk. A book written beside
+  // its changed file counts as written: its memos are on disk.
   std::vector<TFailure> Settle() const {
     std::vector<TFailure> failures;
     for (const TJob& job : Jobs) {
       if (job.Written) job.Book->Written(job.Arrivals);
+      if (job.Written && job.Result.Outcome != TSaveOutcome::Conflict) job.Book->SetDiskStamp(job.Result.Stamp);
       // A book written with memos it gave away is written again once their new book holds them.
       if (!job.Written || job.KeepDepartures) job.Book->SetModified();
-      if (!job.Failure.isEmpty()) failures.push_back({job.Book, job.Failure});
+      if (!job.Failure.isEmpty()) failures.push_back({job.Book, job.Failure, job.Unreachable});
     }
     return failures;
   }
@@ -75,10 +84,11 @@ TBookSaver::TBookSaver() {
 
 TBookSaver::~TBookSaver() { Wait(); }
 
-std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>& books) {
+std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>& books, bool leaveHeld) {
   auto pass = std::make_shared<TPass>();
   for (TOrderedWrite& write : WriteOrder(books)) {
     TBook* book = write.Book;
+    if (leaveHeld && book->Held()) continue;
     TBookSnapshot snapshot = SnapshotToSave(*book);
     if (write.KeepDepartures)
       for (const TDeparture& departure : book->UnwrittenDepartures())
@@ -92,7 +102,7 @@ std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>
 
 bool TBookSaver::Start(const std::vector<TBook*>& books) {
   if (InFlight) return false;
-  auto pass = NewPass(books);
+  auto pass = NewPass(books, true);
   InFlight = pass;
   Worker.start([this, pass, afterWrite = AfterWrite] {
     pass->Write(afterWrite, false);
@@ -113,9 +123,9 @@ std::vector<TBookSaver::TFailure> TBookSaver::WriteNow(const std::vector<TBook*>
   // A second round writes again the books that had to keep memos they gave away; no new
   // wait can arise between the rounds.
   for (int round = 0; round < 2; ++round) {
-    const auto pass = NewPass(books);
+    const auto pass = NewPass(books, false);
     pass->Write(AfterWrite, true);
-    failures = pass->Settle();
+    failures = Settle(*pass);
     if (!pass->KeptDepartures()) break;
   }
   return failures;
@@ -127,9 +137,21 @@ void TBookSaver::Wait() {
   Conclude();
 }
 
+std::vector<TBookSaver::TFailure> TBookSaver::Settle(const TPass& pass) {
+  std::vector<TFailure> failures = pass.Settle();
+  for (const TPass::TJob& job : pass.Jobs) {
+    if (job.Unreachable)
+      emit Diverted(job.Book, TSaveOutcome::Unreachable, job.Path);
+    else if (job.Written && job.Result.Outcome != TSaveOutcome::Written)
+      emit Diverted(job.Book, job.Result.Outcome, job.Result.Path);
+  }
+  return failures;
+}
+
 void TBookSaver::Conclude() {
   const std::shared_ptr<TPass> pass = std::exchange(InFlight, nullptr);
   QStringList failures;
-  for (const TFailure& failure : pass->Settle()) failures.append(failure.Message);
+  for (const TFailure& failure : Settle(*pass))
+    if (!failure.Unreachable) failures.append(failure.Message);
   emit Finished(failures);
 }

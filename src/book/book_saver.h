@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_file_writer.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
@@ -22,6 +24,8 @@ class TBookSaver : public QObject {
   struct TFailure {
     TBook* Book;
     QString Message;
+    // Nothing was written because the book's folder is out of reach.
+    bool Unreachable = false;
   };
   // Runs on the writing thread after each book is written; false ends the pass there, as a
   // crash would.
@@ -31,7 +35,8 @@ class TBookSaver : public QObject {
   // Waits for the pass in flight.
   ~TBookSaver() override;
 
-  // Starts a pass over the modified ones of books; false, starting nothing, while one is in flight.
+  // Starts a pass over the modified ones of books, held ones left out; false, starting nothing,
+  // while one is in flight.
   bool Start(const std::vector<TBook*>& books);
   // Waits for a pass in flight, then writes the modified ones of books on this thread, in the
   // same order, until no book is left to be written again; the books that could not be.
@@ -45,12 +50,16 @@ class TBookSaver : public QObject {
   void SetAfterWrite(TAfterWrite afterWrite) { AfterWrite = std::move(afterWrite); }
 
  signals:
-  // Ends each pass: one message per book that could not be written.
+  // Ends each pass: one message per book that could not be written, those whose folder is out
+  // of reach left to Diverted.
   void Finished(const QStringList& failures);
+  // A book that did not simply replace its own file (see TSaveOutcome), in a pass or WriteNow.
+  void Diverted(TBook* book, TSaveOutcome outcome, const QString& path);
 
  private:
   struct TPass;
-  static std::shared_ptr<TPass> NewPass(const std::vector<TBook*>& books);
+  static std::shared_ptr<TPass> NewPass(const std::vector<TBook*>& books, bool leaveHeld);
+  std::vector<TFailure> Settle(const TPass& pass);
   void Conclude();
 
   TAfterWrite AfterWrite;

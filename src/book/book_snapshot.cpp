@@ -2,7 +2,8 @@
 
 #include "book/book.h"
 
-TBookSnapshot::TBookSnapshot(const TBook& book) : Options(book.Options()), History(book.History()) {
+TBookSnapshot::TBookSnapshot(const TBook& book)
+    : Options(book.Options()), History(book.History()), Expected(book.DiskStamp()), Root(book.DiskRoot()) {
   Memos.reserve(book.Memos().size());
   for (const auto& memo : book.Memos())
     if (!memo->Text().isEmpty()) Memos.push_back({memo->Options(), memo->Text()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/disk_stamp.h"
 #include "book/option_list.h"
 
 #include <QString>
@@ -21,6 +22,10 @@ struct TBookSnapshot {
   TOptionList Options;
   // Where the file the snapshot replaces is kept first (none: nowhere).
   THistoryKeeper* History = nullptr;
+  // The file the snapshot replaces as the book last read or wrote it (none: no check), and the
+  // folder that must be reachable for any write.
+  TDiskStamp Expected;
+  TDiskRoot Root;
   // The memos with text, top first: an empty memo is not stored.
   std::vector<TMemoPart> Memos;
 };

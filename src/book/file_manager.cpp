@@ -36,6 +36,7 @@ TBook* TQumFileManager::OpenFile(const QString& path) {
   if (TBook* open = FindFile(path)) return open;
   auto book = FileClass();
   book->SetHistory(History);
+  book->SetDiskRoot(RootFor(path));
   if (!ReadAt(*book, path)) return nullptr;
   FFiles.insert(FFiles.begin(), std::move(book));
   return FFiles.front().get();
@@ -45,6 +46,7 @@ TBook* TQumFileManager::NewFile(const QString& path) {
   if (QFileInfo::exists(path)) throw EVopaError(Msg::AlreadyExists(path));
   auto book = FileClass();
   book->SetHistory(History);
+  book->SetDiskRoot(RootFor(path));
   CreateAt(*book, path);
   FFiles.insert(FFiles.begin(), std::move(book));
   return FFiles.front().get();
@@ -73,8 +75,13 @@ void TQumFileManager::ReplacePath(const QString& oldPath, const QString& newPath
     const QString path = file->GetPath();
     // A substring elsewhere in the path, or another name that merely starts the same, is no match.
     if (path == oldPath || (oldPath.endsWith(u'/') && path.startsWith(oldPath)))
-      file->SetPath(newPath + path.mid(oldPath.size()));
+      file->FollowMove(newPath + path.mid(oldPath.size()));
   }
+}
+
+TDiskRoot TQumFileManager::RootFor(const QString& path) const {
+  if (!BookRoot.Path.isEmpty() && path.startsWith(BookRoot.Path)) return BookRoot;
+  return TDiskRoot::At(QFileInfo(path).path());
 }
 
 void TQumFileManager::MoveToFront(TBook* file) {

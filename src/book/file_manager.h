@@ -38,6 +38,10 @@ class TQumFileManager {
   void ReplacePath(const QString& oldPath, const QString& newPath);
   // Books opened or created from now on keep the files their saves replace there.
   void SetHistory(THistoryKeeper* history) { History = history; }
+  // The book folder as it is now: books under it are written only while it is this same folder;
+  // a book elsewhere, only while its own folder is.
+  void SetBookRoot(const QString& bookDir) { BookRoot = TDiskRoot::At(bookDir); }
+  TDiskRoot RootFor(const QString& path) const;
   // The book becomes the most recently opened one.
   void MoveToFront(TBook* book);
   // Starts writing every modified open book and the modified ones of others on the saver's
@@ -85,4 +89,5 @@ class TQumFileManager {
   std::vector<std::unique_ptr<TBook>> FFiles;
   TBookSaver FSaver;
   THistoryKeeper* History = nullptr;
+  TDiskRoot BookRoot;
 };

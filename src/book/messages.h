@@ -72,6 +72,9 @@ inline QString DiskFull(const QString& path) {
 inline QString CannotSaveBook(const QString& path, const QString& reason) {
   return QStringLiteral("ブックを保存できません: %1\n%2").arg(path, reason);
 }
+inline QString BookFolderUnreachable(const QString& path, const QString& root) {
+  return QStringLiteral("%1 を保存していません: ブックのフォルダ %2 が見つかりません。").arg(path, root);
+}
 inline QString NotSavedBeforeTarget(const QString& path, const QString& target) {
   return QStringLiteral("%1 は、メモの移し先 %2 を保存できないため保存していません。").arg(path, target);
 }
@@ -160,6 +163,32 @@ inline QString HistoryNotKept(const QString& folder, const QString& reason) {
 }
 inline QString SaveRetrying() { return QStringLiteral("保存できません。再試行しています…"); }
 inline QString SaveWorksAgain() { return QStringLiteral("保存できるようになりました。"); }
+
+// Books changed on disk by other writers.
+inline QString ReloadedFromDisk(const QString& title) {
+  return QStringLiteral("ディスク上で変更されたため再読み込みしました: %1").arg(title);
+}
+inline QString DiskChangesCaption() { return QStringLiteral("ディスク上の変更"); }
+inline QString ConflictKeptBeside(const QString& title, const QString& besideTitle) {
+  return QStringLiteral(
+             "「%1」はほかのプログラムでも変更されていました。このプログラムでの変更は「%2」に保存し、"
+             "「%1」はディスク上の内容で読み込み直しました。")
+      .arg(title, besideTitle);
+}
+inline QString WrittenAgainAtItsPlace(const QString& path) {
+  return QStringLiteral("%1 はディスク上から消えていたため、元の場所に保存し直しました。").arg(path);
+}
+inline QString CannotReloadFromDisk(const QString& path, const QString& reason) {
+  return QStringLiteral("%1 はディスク上で変更されましたが、読み込めませんでした。開いている内容はそのままです。\n%2")
+      .arg(path, reason);
+}
+inline QString BookFolderOutOfReach(const QString& folder) {
+  return QStringLiteral(
+             "ブックのフォルダ %1 に届きません (ドライブが外れたか、同期の途中かもしれません)。"
+             "メモはすべて開いたまま残し、フォルダが戻るまでディスクには何も書きません。")
+      .arg(folder);
+}
+inline QString BookFolderBack() { return QStringLiteral("ブックのフォルダが戻りました。保存を再開します。"); }
 
 // Book and folder commands of the books pane.
 inline QString LineBreakInName() { return QStringLiteral("名前に改行は使えません。"); }

@@ -26,11 +26,16 @@ bool TQumFile::Rename(const QString& newTitle) {
   const QString target = FDir + newTitle + (dot < 0 ? QString() : FFileName.mid(dot));
   // QFile::rename refuses an existing target, as the move it stands for does.
   if (!QFile::rename(GetPath(), target)) return false;
-  SetPath(target);
+  FollowMove(target);
   return true;
 }
 
 void TQumFile::SetPath(const QString& path) {
+  FollowMove(path);
+  OtherFile();
+}
+
+void TQumFile::FollowMove(const QString& path) {
   QString trimmed = path;
   while (trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
   const qsizetype separator = trimmed.lastIndexOf(QLatin1Char('/'));

@@ -41,9 +41,16 @@ class TQumFile : public TQumPersistent {
   // Renames the file on disk to Dir + title + extension; false when the target exists or the move fails.
   virtual bool Rename(const QString& newTitle);
   QString GetPath() const { return FDir + FFileName; }
+  // Another file from now on.
   void SetPath(const QString& path);
+  // The same file, moved to path (a rename on the same file system).
+  void FollowMove(const QString& path);
   const QString& Dir() const { return FDir; }
   const QString& FileName() const { return FFileName; }
+
+ protected:
+  // SetPath made the object another file's.
+  virtual void OtherFile() {}
 
  private:
   QString FDir;

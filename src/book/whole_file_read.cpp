@@ -1,5 +1,6 @@
 #include "book/whole_file_read.h"
 
+#include "book/disk_stamp.h"
 #include "book/messages.h"
 
 #include <fcntl.h>
@@ -73,7 +74,8 @@ bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure, bool li
 }
 
 // Reads the regular file at path to its end, or a piece at a time until enough says so.
-std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough) {
+std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough,
+                                          TDiskStamp* stamp = nullptr) {
   const TFd file(OpenForReading(path, failure));
   struct stat status {};
   if (file.Fd < 0 || !IsRegularToRead(file.Fd, status, failure, !enough)) return std::nullopt;
@@ -95,6 +97,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* fai
   }
   if (done > kMaxReadSize) return Fail(failure, TooLarge());
   bytes.truncate(qsizetype(done));
+  if (stamp) *stamp = StampOf(status, bytes);
   return bytes;
 }
 
@@ -110,8 +113,8 @@ bool IsReadableFile(const QString& path, TReadFailure* failure) {
   return file.Fd >= 0 && IsRegularToRead(file.Fd, status, failure);
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure) {
-  return ReadRegularFile(path, failure, nullptr);
+std::optional<QByteArray> ReadWholeFile(const QString& path, TReadFailure* failure, TDiskStamp* stamp) {
+  return ReadRegularFile(path, failure, nullptr, stamp);
 }
 
 std::optional<QByteArray> ReadFileHead(const QString& path, const TEnoughRead& enough) {

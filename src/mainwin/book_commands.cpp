@@ -204,6 +204,16 @@ bool TBookCommands::DeleteBook(TBook* book) {
   return true;
 }
 
+void TBookCommands::CloseVanishedBook(TBook* book) {
+  if (book == Current.Book()) {
+    TBook* other = BookOutside(book->GetPath());
+    Services.SetCurrentBook(other && other != book ? other : Services.OpenFirstOrNewBook());
+  }
+  if (book == Current.Book()) return;
+  Pane.FileBox().RemovePath(book->GetPath());
+  Files.CloseFile(book);
+}
+
 bool TBookCommands::DeleteBooksUnder(const QString& folder, QString& failure) {
   // Hidden books too: their memos must reach the trash before the folder goes. Linked folders
   // and books are only links here; removing the folder leaves what they point to alone.

@@ -45,6 +45,8 @@ class TBookCommands {
   void RenameCurrentBook();
   // Moves the book's memos to the top of the trash and deletes its file; false for the only book.
   bool DeleteBook(TBook* book);
+  // An unmodified book whose file went elsewhere: another book becomes current, then it is closed.
+  void CloseVanishedBook(TBook* book);
   void DeleteFolder(const QString& path);
   // The right-clicked folder or book of the tree is renamed or deleted; on no row the current book
   // is renamed.

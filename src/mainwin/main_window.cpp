@@ -10,6 +10,7 @@
 #include "mainwin/book_commands.h"
 #include "mainwin/book_opener.h"
 #include "mainwin/books_pane.h"
+#include "mainwin/disk_watch.h"
 #include "mainwin/error_boundary.h"
 #include "mainwin/find_in_all_books.h"
 #include "mainwin/find_in_book.h"

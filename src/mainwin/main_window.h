@@ -37,6 +37,7 @@ class TBookOpener;
 class TBooksPane;
 class TFindInAllBooks;
 class TVopaFileBox;
+class TDiskWatch;
 class TSettingsCommand;
 class TTextTransfer;
 class TWindowModes;
@@ -139,6 +140,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   void ConnectCommand(QAction* action, std::function<void()> command);
   // The shut-down's steps in the window.
   void BuildShutdown();
+  void WatchDisk();
   TWindowBounds CurrentBounds() const;
   // Once the window is first laid out: the stored books pane height, the current book in sight.
   void ApplyFirstLayout();
@@ -193,6 +195,7 @@ class TForm1 : public QMainWindow, private TBookHost {
   std::unique_ptr<TBookOpener> Opener;
   std::unique_ptr<TStartup> Startup;
   std::unique_ptr<TAutosave> Autosave;
+  std::unique_ptr<TDiskWatch> DiskWatch;
   std::unique_ptr<TShutdown> Closing;
   std::unique_ptr<TTrashScreen> TrashScreen;
   std::unique_ptr<TBooksPane> BooksPane;

@@ -2,6 +2,7 @@
 
 #include "book/file_manager.h"
 #include "book/trash_book.h"
+#include "mainwin/disk_watch.h"
 #include "mainwin/shutdown.h"
 #include "mainwin/window_modes.h"
 #include "view/view.h"
@@ -13,7 +14,11 @@ void TForm1::BuildShutdown() {
     hide();
     if (QSystemTrayIcon* tray = WindowModes->TrayIcon()) tray->hide();
   };
-  window.LeaveBook = [this] { SetCurrentBook(nullptr); };
+  window.LeaveBook = [this] {
+    // Books are closed from here on: no change on disk is followed any more.
+    DiskWatch.reset();
+    SetCurrentBook(nullptr);
+  };
   window.DropViews = [this] {
     MemoCommands->Detach();
     PileView.reset();

@@ -4,6 +4,7 @@
 #include "book/history_keeper.h"
 #include "book/trash_book.h"
 #include "mainwin/autosave.h"
+#include "mainwin/disk_watch.h"
 #include "mainwin/error_boundary.h"
 #include "mainwin/startup.h"
 #include "view/page_view.h"
@@ -31,6 +32,7 @@ void TForm1::FormCreate() {
   SetCurrentView(PileView.get());
   SetCurrentBook(startupBook);
   Autosave = std::make_unique<TAutosave>(*this, *FileManager, *TrashBook, *SaveState, *Errors);
+  WatchDisk();
   BuildShutdown();
   Autosave->Start();
 }

@@ -66,8 +66,10 @@ TBook* TStartup::OpenBooks() {
   History->SetBookDir(Dirs.BookDir);
   OpenTrashBook();
   TrashBook->SetHistory(History.get());
+  TrashBook->SetDiskRoot(TDiskRoot::At(Dirs.ExtraDir));
   FileManager = std::make_unique<TQumFileManager>(NewBookFile);
   FileManager->SetHistory(History.get());
+  FileManager->SetBookRoot(Dirs.BookDir);
   TBook* startupBook = OpenStartupBook();
   Errors.Run([this] { IniFile->UpdateFile(); });
   if (!IniFile->ReadFailure().isEmpty())

@@ -207,4 +207,21 @@ TEST_F(IniFileTest, WriteErrorAtTheEndKeepsThePreviousFile) {
   EXPECT_EQ(ReadBytes(Path), "[A]\r\nb=1\r\n");
 }
 
+TEST_F(IniFileTest, AnotherWritersChangesStayAndOnlyTheKeysChangedHereGoOverThem) {
+  Write("[A]\r\nmine=1\r\ntheirs=1\r\nboth=1\r\ngone=1\r\n");
+  TIniFile ini(Path);
+  ini.WriteString("A", "mine", "2");
+  ini.WriteString("A", "theirs", "1");  // the same value: no change of this program's
+  ini.WriteString("a", "BOTH", "ours");
+  ini.DeleteKey("A", "gone");
+  Write("[A]\r\nmine=1\r\ntheirs=9\r\nboth=theirs\r\ngone=1\r\n[B]\r\nadded=1\r\n");
+  ini.UpdateFile();
+  EXPECT_EQ(ReadBytes(Path), "[A]\r\nmine=2\r\ntheirs=9\r\nboth=ours\r\n[B]\r\nadded=1\r\n");
+  // Written: what this program changed is on disk, and the next outside change is the base again.
+  Write("[A]\r\nmine=3\r\n");
+  ini.WriteString("B", "added", "2");
+  ini.UpdateFile();
+  EXPECT_EQ(ReadBytes(Path), "[A]\r\nmine=3\r\n\r\n[B]\r\nadded=2\r\n");
+}
+
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 class FileManagerSaveAll : public testing::Test {
  protected:
   FileManagerSaveAll() {
+    Manager.SetBookRoot(Home.path() + u'/');
     QObject::connect(&Manager.Saver(), &TBookSaver::Finished, &Listener,
                      [this](const QStringList& failures) { Failures.append(failures); });
   }
@@ -45,7 +46,9 @@ TEST_F(FileManagerSaveAll, AFailingBookDoesNotKeepTheOthersFromTheDisk) {
   TBook* lost = Create(QStringLiteral("gone/Lost.vopa"), QStringLiteral("cannot be written"));
   // Newest first: the failing book is tried before the other one.
   ASSERT_EQ(Manager.Files().front().get(), lost);
+  // A file where its folder was: the book cannot go back to its place.
   ASSERT_TRUE(QDir(Home.filePath(QStringLiteral("gone"))).removeRecursively());
+  WriteBytes(Home.filePath(QStringLiteral("gone")), "a file");
 
   const QStringList failures = SaveAll();
   ASSERT_EQ(failures.size(), 1);
@@ -104,7 +107,9 @@ TEST_F(FileManagerSaveAll, AFailedWriteKeepsThePreviousFileAndTheBookModified) {
 TEST_F(FileManagerSaveAll, ClosingABookDuringItsFailingWriteStillReportsTheFailure) {
   QDir().mkpath(Home.filePath(QStringLiteral("gone")));
   TBook* book = Create(QStringLiteral("gone/Book.vopa"), QStringLiteral("typed"));
+  // A file where its folder was: the book cannot go back to its place.
   ASSERT_TRUE(QDir(Home.filePath(QStringLiteral("gone"))).removeRecursively());
+  WriteBytes(Home.filePath(QStringLiteral("gone")), "a file");
   ASSERT_TRUE(Manager.StartSavingAll({}));
   EXPECT_THROW(Manager.CloseFile(book), EVopaError);
   EXPECT_EQ(Manager.FindFile(book->GetPath()), book) << "a book that could not be saved stays open";

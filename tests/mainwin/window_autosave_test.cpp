@@ -43,15 +43,15 @@ TEST_F(WindowTest, AFailingAutosaveIsToldOnceAndItsRecoveryOnce) {
   };
   tick();
   Type("b");
-  // The book's folder is gone: the book cannot be written until it is back.
-  ASSERT_TRUE(QDir(Home.filePath(QStringLiteral("Books"))).removeRecursively());
+  // The disk is full: the book cannot be written until there is room again.
+  auto full = std::make_unique<TFileSizeLimit>(64);
   for (int pass = 0; pass < 3; ++pass) tick();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes.first().contains(Book().GetPath()));
   EXPECT_TRUE(Book().Modified());
   EXPECT_FALSE(state->text().isEmpty());
 
-  ASSERT_TRUE(QDir().mkpath(Home.filePath(QStringLiteral("Books"))));
+  full.reset();
   tick();
   EXPECT_FALSE(Book().Modified());
   EXPECT_TRUE(ReadBytes(Book().GetPath()).contains("ab"));

@@ -1,0 +1,65 @@
+#include "book/disk_stamp.h"
+
+#include "book/whole_file_read.h"
+
+#include <sys/stat.h>
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace {
+
+bool CoarseTime(const struct stat& status) { return status.st_mtim.tv_nsec == 0; }
+
+QByteArray HashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5); }
+
+bool StatusOf(const QString& path, struct stat& status) {
+  return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+TDiskStamp WithoutHash(const struct stat& status) {
+  TDiskStamp stamp;
+  stamp.Exists = true;
+  stamp.Size = qint64(status.st_size);
+  stamp.ModifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  stamp.Device = quint64(status.st_dev);
+  stamp.Inode = quint64(status.st_ino);
+  return stamp;
+}
+
+}  // namespace
+
+TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes) {
+  TDiskStamp stamp = WithoutHash(status);
+  if (CoarseTime(status)) stamp.Hash = HashOf(bytes);
+  return stamp;
+}
+
+TDiskStamp StampOfPath(const QString& path) {
+  struct stat status {};
+  if (!StatusOf(path, status) || !S_ISREG(status.st_mode)) return {};
+  if (!CoarseTime(status)) return WithoutHash(status);
+  const std::optional<QByteArray> bytes = ReadWholeFile(path);
+  return bytes ? StampOf(status, *bytes) : TDiskStamp{};
+}
+
+bool StillTheSame(const TDiskStamp& stamp, const QString& path) {
+  struct stat status {};
+  if (!StatusOf(path, status) || !S_ISREG(status.st_mode)) return !stamp.Exists;
+  TDiskStamp now = WithoutHash(status);
+  now.Hash = stamp.Hash;
+  if (now != stamp) return false;
+  // Equal times prove little where the file system keeps whole seconds.
+  return !CoarseTime(status) || StampOfPath(path) == stamp;
+}
+
+TDiskRoot TDiskRoot::At(const QString& path) {
+  struct stat status {};
+  if (path.isEmpty() || !StatusOf(path, status) || !S_ISDIR(status.st_mode)) return {};
+  return {path, quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+bool TDiskRoot::Reachable() const {
+  if (Path.isEmpty()) return true;
+  const TDiskRoot now = At(Path);
+  return now.Device == Device && now.Inode == Inode && !now.Path.isEmpty();
+}

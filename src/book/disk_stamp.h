@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+struct stat;
+
+// What a file was like when this program last read or wrote it: enough to tell, before the
+// next write, whether anyone else wrote it since.
+struct TDiskStamp {
+  bool Exists = false;
+  qint64 Size = 0;
+  qint64 ModifiedNs = 0;
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  // The content's hash, taken only where the file system keeps whole seconds: there two
+  // writes of the same size within a second leave the same time.
+  QByteArray Hash;
+
+  bool operator==(const TDiskStamp&) const = default;
+};
+
+// The stamp of a file from its status and, when its time is coarse, its bytes.
+TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes);
+// The stamp of the file at path now (Exists false when there is none or it cannot be read).
+TDiskStamp StampOfPath(const QString& path);
+// Whether the file at path is still the one stamp describes; cheap unless its times are coarse.
+bool StillTheSame(const TDiskStamp& stamp, const QString& path);
+
+// Which folder a file lives under, and that folder's identity when it was first seen: a drive
+// unmounted, or the folder renamed and another made in its place, is another folder.
+struct TDiskRoot {
+  QString Path;
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  // The root as it is now; Path empty when path is empty or not a folder.
+  static TDiskRoot At(const QString& path);
+  // Whether the folder is there and the same one; a root with no path is always reachable.
+  bool Reachable() const;
+};

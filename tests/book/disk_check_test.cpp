@@ -1,0 +1,185 @@
+// A save replaces a book's file only when nobody else wrote it since the book read or wrote it.
+#include "book/book.h"
+#include "book/book_file_writer.h"
+#include "book/file_manager.h"
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+struct TDiverted {
+  TBook* Book;
+  TSaveOutcome Outcome;
+  QString Path;
+};
+
+class DiskCheck : public testing::Test {
+ protected:
+  DiskCheck() {
+    QDir().mkpath(Root());
+    Manager.SetBookRoot(Root());
+    QObject::connect(&Manager.Saver(), &TBookSaver::Finished, &Listener,
+                     [this](const QStringList& failures) { Failures.append(failures); });
+    QObject::connect(&Manager.Saver(), &TBookSaver::Diverted, &Listener,
+                     [this](TBook* book, TSaveOutcome outcome, const QString& path) {
+                       Diversions.push_back({book, outcome, path});
+                     });
+  }
+  QString Root() const { return Home.path() + QStringLiteral("/Books/"); }
+  // A book written, then edited in memory only.
+  TBook* EditedBook(const QString& name) {
+    QDir().mkpath(Root() + QStringLiteral("sub"));
+    TBook* book = Manager.NewFile(Root() + name);
+    book->MemoAt(0)->SetText(QStringLiteral("mine before"));
+    SaveAll();
+    book->MemoAt(0)->SetText(QStringLiteral("mine after"));
+    return book;
+  }
+  void SaveAll() {
+    EXPECT_TRUE(Manager.StartSavingAll({}));
+    Manager.WaitForSaves();
+  }
+
+  QTemporaryDir Home;
+  TQumFileManager Manager{[] { return std::make_unique<TBook>(); }};
+  QObject Listener;
+  QStringList Failures;
+  std::vector<TDiverted> Diversions;
+};
+
+const QByteArray kTheirs = "<?xml version=\"1.0\"?><VopaMemoBook><Memo><text>theirs</text></Memo></VopaMemoBook>";
+
+// Another writer in place (same file), the way sync services do (a new file renamed over it).
+void RewriteInPlace(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(kTheirs);
+}
+void ReplaceByRename(const QString& path) {
+  WriteBytes(path + QStringLiteral(".sync-tmp"), kTheirs);
+  ASSERT_TRUE(::rename(QFile::encodeName(path + QStringLiteral(".sync-tmp")).constData(),
+                       QFile::encodeName(path).constData()) == 0);
+}
+
+TEST_F(DiskCheck, AFileChangedByAnotherWriterIsLeftAsItIsAndTheBookGoesBeside) {
+  for (const auto& change : {RewriteInPlace, ReplaceByRename}) {
+    Diversions.clear();
+    TBook* book = EditedBook(QStringLiteral("sub/Notes.vopa"));
+    change(book->GetPath());
+    SaveAll();
+    EXPECT_EQ(ReadBytes(book->GetPath()), kTheirs);
+    ASSERT_EQ(Diversions.size(), 1U);
+    EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Conflict);
+    EXPECT_TRUE(Diversions[0].Path.startsWith(Root() + QStringLiteral("sub/Notes (競合 ")));
+    EXPECT_TRUE(ReadBytes(Diversions[0].Path).contains("<text>mine after</text>"));
+    EXPECT_TRUE(Failures.isEmpty());
+    EXPECT_FALSE(book->Modified()) << "its memos are on disk";
+    // The book still expects its own file as it was: the next save goes beside again, never over it.
+    book->MemoAt(0)->SetText(QStringLiteral("mine later"));
+    SaveAll();
+    EXPECT_EQ(ReadBytes(book->GetPath()), kTheirs);
+    Manager.RemoveFile(book);
+    for (const QString& name : QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files))
+      QFile::remove(Root() + "sub/" + name);
+  }
+}
+
+TEST_F(DiskCheck, TheProgramsOwnSavesAndRenamesNeverCountAsAnotherWriter) {
+  TBook* book = EditedBook(QStringLiteral("Own.vopa"));
+  for (int i = 0; i < 3; ++i) {
+    SaveAll();
+    book->MemoAt(0)->SetText(QStringLiteral("again %1").arg(i));
+  }
+  const QString renamed = Root() + QStringLiteral("Renamed.vopa");
+  ASSERT_TRUE(QFile::rename(book->GetPath(), renamed));
+  Manager.ReplacePath(book->GetPath(), renamed);
+  SaveAll();
+  EXPECT_TRUE(Diversions.empty());
+  EXPECT_TRUE(ReadBytes(renamed).contains("<text>again 2</text>"));
+}
+
+TEST_F(DiskCheck, ABookWhoseFileWentIsWrittenAgainAtItsPlaceWhileTheBookFolderIsThere) {
+  TBook* deleted = EditedBook(QStringLiteral("Deleted.vopa"));
+  TBook* inFolder = EditedBook(QStringLiteral("sub/InFolder.vopa"));
+  for (TBook* book : {deleted, inFolder}) book->MemoAt(0)->SetText(QStringLiteral("mine last"));
+  ASSERT_TRUE(QFile::remove(deleted->GetPath()));
+  ASSERT_TRUE(QDir(Root() + QStringLiteral("sub")).removeRecursively());
+  Diversions.clear();
+  SaveAll();
+  ASSERT_EQ(Diversions.size(), 2U);
+  for (const TDiverted& diverted : Diversions) {
+    EXPECT_EQ(diverted.Outcome, TSaveOutcome::Recreated);
+    EXPECT_TRUE(ReadBytes(diverted.Path).contains("<text>mine last</text>")) << diverted.Path.toStdString();
+  }
+  EXPECT_FALSE(deleted->Modified() || inFolder->Modified());
+}
+
+TEST_F(DiskCheck, NothingIsWrittenWhileTheBookFolderIsAnotherFolderOrGone) {
+  TBook* book = EditedBook(QStringLiteral("sub/Away.vopa"));
+  const QString away = Home.path() + QStringLiteral("/Away");
+  // Renamed away, then an empty folder where it was (an unmounted drive leaves one).
+  ASSERT_TRUE(QDir().rename(Root(), away));
+  for (const bool emptyInItsPlace : {false, true}) {
+    if (emptyInItsPlace) QDir().mkpath(Root());
+    Diversions.clear();
+    SaveAll();
+    ASSERT_EQ(Diversions.size(), 1U);
+    EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Unreachable);
+    EXPECT_TRUE(Failures.isEmpty()) << "told once, by whoever handles the diversion";
+    EXPECT_TRUE(book->Modified());
+    EXPECT_FALSE(QFile::exists(book->GetPath()));
+  }
+  // Back: the book reaches its file.
+  ASSERT_TRUE(QDir(Root()).removeRecursively());
+  ASSERT_TRUE(QDir().rename(away, Root()));
+  Diversions.clear();
+  SaveAll();
+  EXPECT_TRUE(Diversions.empty());
+  EXPECT_TRUE(ReadBytes(book->GetPath()).contains("<text>mine after</text>"));
+}
+
+TEST_F(DiskCheck, WhereTheFileSystemKeepsWholeSecondsTheContentTells) {
+  TBook* book = EditedBook(QStringLiteral("Coarse.vopa"));
+  const QString path = book->GetPath();
+  const QByteArray name = QFile::encodeName(path);
+  const timespec whole[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+  Manager.CloseFile(book);
+  // Read with a time of whole seconds, as such a file system keeps it.
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), whole, 0), 0);
+  TBook* reread = Manager.OpenFile(path);
+  ASSERT_TRUE(reread);
+  // Same size, same inode, same second: only the content differs.
+  QByteArray bytes = ReadBytes(path);
+  ASSERT_TRUE(bytes.contains("mine after"));
+  bytes.replace("mine after", "them after");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), whole, 0), 0);
+  reread->MemoAt(0)->SetText(QStringLiteral("mine last"));
+  SaveAll();
+  ASSERT_EQ(Diversions.size(), 1U);
+  EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Conflict);
+  EXPECT_TRUE(ReadBytes(path).contains("them after"));
+}
+
+TEST_F(DiskCheck, AHeldBookWaitsOutTheAutosaveButNotTheLastWrite) {
+  TBook* book = EditedBook(QStringLiteral("Held.vopa"));
+  book->SetHeld(true);
+  SaveAll();
+  EXPECT_TRUE(book->Modified());
+  EXPECT_FALSE(ReadBytes(book->GetPath()).contains("mine after"));
+  EXPECT_TRUE(Manager.Saver().WriteNow({book}).empty());
+  EXPECT_TRUE(ReadBytes(book->GetPath()).contains("mine after"));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Books that other writers change on disk while the window has them open.
+#include "book/file_manager.h"
+#include "test_support.h"
+#include "window_fixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace {
+
+constexpr int kWithin = 4000;
+
+class DiskWatchTest : public WindowTest {
+ protected:
+  QString BookPath() const { return Root() + QStringLiteral("Books/Test.vopa"); }
+  // The book on disk with each memo's text changed as another writer would, written the way
+  // sync services write (a new file renamed over the old one).
+  void TheyWrite(const QString& path, const std::function<void(QByteArray&)>& change) {
+    QByteArray bytes = ReadBytes(path);
+    change(bytes);
+    WriteBytes(path + QStringLiteral(".part"), bytes);
+    ASSERT_TRUE(::rename(QFile::encodeName(path + QStringLiteral(".part")).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+  }
+  // Saved once, so the memos carry the identities another copy of the program would keep.
+  void OpenSaved(const QStringList& texts, int current) {
+    Open(texts, current);
+    Action("acSave")->trigger();
+    WaitForSaves();
+    QApplication::processEvents();
+  }
+  // Changes on disk are seen within 2 s; a loaded machine gets some room.
+  static bool Within(const std::function<bool()>& seen) { return QTest::qWaitFor(seen, kWithin); }
+  QMessageBox* Notice(const char* name) const { return Form->findChild<QMessageBox*>(QString::fromLatin1(name)); }
+  QStringList BookFiles() const {
+    return QDir(Root() + QStringLiteral("Books")).entryList({QStringLiteral("*.vopa")}, QDir::Files, QDir::Name);
+  }
+};
+
+TEST_F(DiskWatchTest, AnUnmodifiedBookIsReadAgainInPlaceKeepingTheMemoAndCaret) {
+  OpenSaved({"first", "second line\nmore", "third"}, 1);
+  Enter(1, 4);
+  const TBook* book = &Book();
+  TheyWrite(BookPath(), [](QByteArray& bytes) {
+    bytes.replace("<text>first</text>", "<text>first, from the other machine</text>");
+    bytes.replace("<text>third</text>", "<text>third edited</text>");
+  });
+  ASSERT_TRUE(Within([&] {
+    return Texts(Book()) == QStringList{"first, from the other machine", "second line\nmore", "third edited"};
+  }));
+  EXPECT_EQ(&Book(), book) << "the same book stays current";
+  EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(Caret(), 4);
+  EXPECT_EQ(Child<QLabel>("SaveState")->text(), QStringLiteral("ディスク上で変更されたため再読み込みしました: Test"));
+  EXPECT_FALSE(Book().Modified());
+  EXPECT_EQ(Notice("DiskChangeNotice"), nullptr);
+}
+
+TEST_F(DiskWatchTest, AFileTouchedWithoutAChangeIsNotReadAgain) {
+  OpenSaved({"first", "second"}, 1);
+  const TSMemo* memo = Form->GetCurrent().Memo();
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(BookPath()).constData(), nullptr, 0), 0);
+  QTest::qWait(1500);
+  EXPECT_EQ(Form->GetCurrent().Memo(), memo) << "no memo was replaced";
+  EXPECT_TRUE(Child<QLabel>("SaveState")->text().isEmpty());
+}
+
+TEST_F(DiskWatchTest, EditsOfOwnAndAChangedFileGiveBothFilesAndOneNotice) {
+  OpenSaved({"shared", "mine"}, 1);
+  Enter(1, 4);
+  Type(" typed here");
+  TheyWrite(BookPath(), [](QByteArray& bytes) { bytes.replace("<text>shared</text>", "<text>shared, theirs</text>"); });
+  ASSERT_TRUE(Within([&] { return Notice("DiskChangeNotice"); }));
+  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「Test」")));
+  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「Test (競合 ")));
+  EXPECT_EQ(Texts(Book()), (QStringList{"shared, theirs", "mine"}));
+  const QStringList files = BookFiles();
+  ASSERT_EQ(files.size(), 2);
+  const QByteArray beside = ReadBytes(Root() + QStringLiteral("Books/") + files.at(files.at(0) == "Test.vopa" ? 1 : 0));
+  EXPECT_TRUE(beside.contains("<text>shared</text>"));
+  EXPECT_TRUE(beside.contains("<text>mine typed here</text>"));
+  EXPECT_TRUE(ReadBytes(BookPath()).contains("<text>shared, theirs</text>"));
+}
+
+TEST_F(DiskWatchTest, ABookDeletedOnDiskIsClosedWhenUnmodifiedAndWrittenBackWhenModified) {
+  WriteBook(QStringLiteral("Books/Other.vopa"), {"other book"});
+  OpenSaved({"kept"}, 0);
+  ASSERT_TRUE(QFile::remove(BookPath()));
+  ASSERT_TRUE(Within([&] { return Texts(Book()) == QStringList{"other book"}; }));
+  EXPECT_EQ(Form->GetFileManager()->FindFile(BookPath()), nullptr);
+  EXPECT_FALSE(QFile::exists(BookPath())) << "nothing brought back";
+
+  // The other book, now current, with typing of its own.
+  Enter(0, 10);
+  Type(" and more");
+  const QString other = Book().GetPath();
+  ASSERT_TRUE(QFile::remove(other));
+  ASSERT_TRUE(Within([&] { return Notice("DiskChangeNotice"); }));
+  EXPECT_TRUE(ReadBytes(other).contains("<text>other book and more</text>"));
+}
+
+TEST_F(DiskWatchTest, ABookRenamedOnDiskIsFollowed) {
+  OpenSaved({"travels"}, 0);
+  QDir().mkpath(Root() + QStringLiteral("Books/Moved"));
+  const QString renamed = Root() + QStringLiteral("Books/Moved/Trips.vopa");
+  ASSERT_TRUE(QFile::rename(BookPath(), renamed));
+  ASSERT_TRUE(Within([&] { return Book().GetPath() == renamed; }));
+  Enter(0, 7);
+  Type("!");
+  Action("acSave")->trigger();
+  WaitForSaves();
+  EXPECT_TRUE(ReadBytes(renamed).contains("<text>travels!</text>"));
+  EXPECT_FALSE(QFile::exists(BookPath()));
+}
+
+TEST_F(DiskWatchTest, WhileTheBookFolderIsAwayNothingIsWrittenOrClosedAndItAllComesBack) {
+  OpenSaved({"before"}, 0);
+  const QString books = Root() + QStringLiteral("Books");
+  const QString away = Root() + QStringLiteral("Unplugged");
+  ASSERT_TRUE(QDir().rename(books, away));
+  ASSERT_TRUE(Within([&] { return Notice("BookFolderUnreachable"); }));
+  EXPECT_TRUE(Notice("BookFolderUnreachable")->text().contains(QDir::toNativeSeparators(books)));
+  // The offscreen system activates every window it shows; a desktop leaves the keyboard to the memo.
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Enter(0, 6);
+  Type(" during");
+  Action("acSave")->trigger();
+  WaitForSaves();
+  QTest::qWait(500);
+  EXPECT_FALSE(QDir(books).exists()) << "nothing made where the folder was";
+  EXPECT_EQ(Texts(Book()), QStringList{"before during"});
+
+  ASSERT_TRUE(QDir().rename(away, books));
+  ASSERT_TRUE(Within([&] { return !Notice("BookFolderUnreachable"); }));
+  Action("acSave")->trigger();
+  WaitForSaves();
+  EXPECT_TRUE(ReadBytes(BookPath()).contains("<text>before during</text>"));
+}
+
+TEST_F(DiskWatchTest, TheTrashChangedOnDiskIsReadAgain) {
+  OpenSaved({"to the trash", "stays"}, 0);
+  Action("acTrashMemo")->trigger();
+  Action("acSave")->trigger();
+  WaitForSaves();
+  const QString trash = Trash().GetPath();
+  TheyWrite(trash,
+            [](QByteArray& bytes) { bytes.replace("<text>to the trash</text>", "<text>edited in the trash</text>"); });
+  ASSERT_TRUE(Within([&] { return Texts(Trash()).contains(QStringLiteral("edited in the trash")); }));
+}
+
+}  // namespace
