@@ -206,7 +206,9 @@ void TVopaFileBox::Refresh() {
   const bool animation = Animation();
   SetAnimation(false);
   ReloadFolder(-1);
-  // Parents come before their subfolders in the rows, so each opens inside an open parent.
+  // A parent sorts before its subfolders (a folder moved on disk may now be inside one shown
+  // below it), so each opens inside an open parent.
+  openFolders.sort();
   for (const QString& folder : openFolders) OpenRow(IndexOfPath(folder));
   SetAnimation(animation);
   const int folderRow = IndexOfPath(currentFolder);

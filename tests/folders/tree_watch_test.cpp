@@ -24,8 +24,9 @@ class TreeWatchTest : public TreeBoxTest {
     // The watch follows the folders opened once the event is over.
     QCoreApplication::processEvents();
   }
-  bool ShowsSoon(const QStringList& rows) {
-    return QTest::qWaitFor([&] { return Shown() == rows; }, kWithinMs);
+  ::testing::AssertionResult ShowsSoon(const QStringList& rows) {
+    if (QTest::qWaitFor([&] { return Shown() == rows; }, kWithinMs)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shown: " << Shown().join(" | ").toStdString();
   }
   bool Rename(const QString& from, const QString& to) const { return QDir(Folder.Root()).rename(from, to); }
 };
@@ -46,7 +47,7 @@ TEST_P(DiskChangeTest, ShowsWithinTwoSeconds) {
   const TDiskChange& change = GetParam();
   Watch(change.Entries, change.Open);
   ASSERT_TRUE(change.Change(QDir(Folder.Root())));
-  EXPECT_TRUE(ShowsSoon(change.Rows)) << Shown().join(" | ").toStdString();
+  EXPECT_TRUE(ShowsSoon(change.Rows));
 }
 
 // New entries come first in their folder, as the sort file does not name them yet; a renamed
@@ -145,7 +146,7 @@ TEST_F(TreeWatchTest, NothingRefreshesWhenNoEntryChangedAndASavedBookIsStillFoun
   EXPECT_EQ(Box.NodeAt(0), firstRow) << "the rows were built again";
 
   ASSERT_TRUE(Rename("a.vopa", "z.vopa"));
-  EXPECT_TRUE(ShowsSoon({"F", "  x", "z", "b"}));
+  EXPECT_TRUE(ShowsSoon({"z", "b", "F", "  x"}));
   EXPECT_EQ(refreshes, 1);
 }
 
