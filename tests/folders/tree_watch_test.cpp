@@ -35,7 +35,7 @@ struct TDiskChange {
   const char* Name;
   QStringList Entries;
   QStringList Open;
-  std::function<bool(QDir root)> Change;
+  std::function<bool(QDir& root)> Change;
   QStringList Rows;
 };
 
@@ -46,7 +46,8 @@ class DiskChangeTest : public TreeWatchTest, public ::testing::WithParamInterfac
 TEST_P(DiskChangeTest, ShowsWithinTwoSeconds) {
   const TDiskChange& change = GetParam();
   Watch(change.Entries, change.Open);
-  ASSERT_TRUE(change.Change(QDir(Folder.Root())));
+  QDir root(Folder.Root());
+  ASSERT_TRUE(change.Change(root));
   EXPECT_TRUE(ShowsSoon(change.Rows));
 }
 
@@ -58,35 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
         TDiskChange{"BookAdded",
                     {"a.vopa"},
                     {},
-                    [](QDir root) { return QFile(root.filePath("b.vopa")).open(QIODevice::WriteOnly); },
+                    [](QDir& root) { return QFile(root.filePath("b.vopa")).open(QIODevice::WriteOnly); },
                     {"b", "a"}},
         TDiskChange{"BookAddedInOpenFolder",
                     {"F/x.vopa"},
                     {"F/"},
-                    [](QDir root) { return QFile(root.filePath("F/y.vopa")).open(QIODevice::WriteOnly); },
+                    [](QDir& root) { return QFile(root.filePath("F/y.vopa")).open(QIODevice::WriteOnly); },
                     {"F", "  y", "  x"}},
-        TDiskChange{"FolderAdded", {"a.vopa"}, {}, [](QDir root) { return root.mkdir("New"); }, {"New", "a"}},
-        TDiskChange{"BookRemoved", {"a.vopa", "b.vopa"}, {}, [](QDir root) { return root.remove("a.vopa"); }, {"b"}},
+        TDiskChange{"FolderAdded", {"a.vopa"}, {}, [](QDir& root) { return root.mkdir("New"); }, {"New", "a"}},
+        TDiskChange{"BookRemoved", {"a.vopa", "b.vopa"}, {}, [](QDir& root) { return root.remove("a.vopa"); }, {"b"}},
         TDiskChange{"OpenFolderRemoved",
                     {"F/x.vopa", "a.vopa"},
                     {"F/"},
-                    [](QDir root) { return QDir(root.filePath("F")).removeRecursively(); },
+                    [](QDir& root) { return QDir(root.filePath("F")).removeRecursively(); },
                     {"a"}},
         TDiskChange{"BookRenamed",
                     {"a.vopa", "b.vopa", "c.vopa"},
                     {},
-                    [](QDir root) { return root.rename("b.vopa", "z.vopa"); },
+                    [](QDir& root) { return root.rename("b.vopa", "z.vopa"); },
                     {"a", "z", "c"}},
         TDiskChange{"BookRenamedInOpenFolder",
                     {"F/a.vopa", "F/b.vopa"},
                     {"F/"},
-                    [](QDir root) { return root.rename("F/b.vopa", "F/0.vopa"); },
+                    [](QDir& root) { return root.rename("F/b.vopa", "F/0.vopa"); },
                     {"F", "  a", "  0"}},
-        TDiskChange{"FolderRenamed", {"a.vopa", "B/"}, {}, [](QDir root) { return root.rename("B", "C"); }, {"a", "C"}},
+        TDiskChange{
+            "FolderRenamed", {"a.vopa", "B/"}, {}, [](QDir& root) { return root.rename("B", "C"); }, {"a", "C"}},
         TDiskChange{"BookMovedToAnOpenFolder",
                     {"F/x.vopa", "a.vopa"},
                     {"F/"},
-                    [](QDir root) { return root.rename("a.vopa", "F/a.vopa"); },
+                    [](QDir& root) { return root.rename("a.vopa", "F/a.vopa"); },
                     {"F", "  a", "  x"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
