@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,5 +14,7 @@ struct TEntryIdentity {
   friend bool operator==(const TEntryIdentity&, const TEntryIdentity&) = default;
 };
 
-// The entry itself (a link, not what it leads to); unknown when it cannot be read.
-TEntryIdentity EntryIdentityOf(const QString& path);
+// The identity of each entry of a folder by name, read with the folder's listing alone (no
+// look at each entry, which would cost as much as the listing again); empty when the folder
+// cannot be read.
+QHash<QString, TEntryIdentity> EntryIdentitiesIn(const QString& folderPath);

@@ -166,6 +166,7 @@ void TVopaFileNode::FollowParent() {
 
 std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListAt(const QString& folderPath) {
   std::vector<std::unique_ptr<TVopaFileNode>> entries;
+  const QHash<QString, TEntryIdentity> identities = EntryIdentitiesIn(folderPath);
   // Hidden entries stay out of the tree, as the system's own listing leaves them out.
   QDirIterator listing(folderPath, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
   while (listing.hasNext()) {
@@ -175,7 +176,7 @@ std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListAt(const QString&
     if (entry.isSymLink() && entry.isDir() && LinksBackUp(entry, CanonicalChain(this))) continue;
     auto child = std::make_unique<TVopaFileNode>(entry.isDir(), this, listing.fileName());
     if (!child->PassesFilter()) continue;
-    child->FIdentity = EntryIdentityOf(listing.filePath());
+    child->FIdentity = identities.value(listing.fileName());
     entries.push_back(std::move(child));
   }
   return entries;
