@@ -1,9 +1,14 @@
 #include "folders/file_box.h"
 
+#include "folders/disk_changes.h"
 #include "folders/extension_filter.h"
 #include "folders/folder_paths.h"
+#include "folders/folder_watch.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QTimer>
+#include <algorithm>
 #include <utility>
 
 static void InitFolderIcons() { Q_INIT_RESOURCE(folder_icons); }
@@ -71,6 +76,27 @@ void TVopaFileBox::Rebuild() {
 void TVopaFileBox::ResetCaches() {
   TVopaTreeBox::ResetCaches();
   CurrentLookupValid = false;
+  // Folders open and close in many steps: the watch follows once they are done.
+  if (!Watch || WatchPending) return;
+  WatchPending = true;
+  QTimer::singleShot(0, this, [this] {
+    WatchPending = false;
+    FollowWatchedFolders();
+  });
+}
+
+void TVopaFileBox::WatchDisk() {
+  if (Watch) return;
+  Watch = new TFolderWatch(this);
+  connect(Watch, &TFolderWatch::Changed, this, &TVopaFileBox::Refresh);
+  FollowWatchedFolders();
+}
+
+void TVopaFileBox::FollowWatchedFolders() {
+  QStringList folders{FRootPath};
+  for (int row = 0; row < Count(); ++row)
+    if (NodeAt(row)->Opened()) folders << PathOf(NodeAt(row));
+  Watch->Follow(folders);
 }
 
 TVopaNode* TVopaFileBox::GetCurrentNode() {
@@ -159,21 +185,30 @@ bool TVopaFileBox::ReloadFolder(int row) {
 
 void TVopaFileBox::Refresh() {
   if (FRootPath.isEmpty()) return;
-  bool changed = static_cast<TVopaFileNode*>(NodeAt(-1))->ListingChanged();
+  const TDiskChanges changes = FindDiskChanges(static_cast<TVopaFileNode&>(*NodeAt(-1)));
+  if (!changes.Any) return;
+  if (BeforeRefresh && !BeforeRefresh(changes.VanishedBooks)) {
+    if (Watch) Watch->RetryLater();
+    return;
+  }
+  KeepPlacesOfRenamed(changes.Renamed);
+  const auto followed = [&changes](QString path) {
+    for (const TRenamedEntry& renamed : changes.Renamed) path = FollowMove(path, renamed.OldPath, renamed.NewPath);
+    return path;
+  };
   QStringList openFolders;
   for (int row = 0; row < Count(); ++row) {
     TVopaNode* node = NodeAt(row);
-    if (!node->IsFolder() || !node->Opened()) continue;
-    openFolders << PathOf(node);
-    changed = changed || static_cast<TVopaFileNode*>(node)->ListingChanged();
+    if (node->Opened()) openFolders << followed(PathOf(node));
   }
-  if (!changed) return;
-  const QString currentFolder = PathOf(CurrentFolder());
+  const QString currentFolder = followed(PathOf(CurrentFolder()));
   const int top = TopIndex();
   const bool animation = Animation();
   SetAnimation(false);
   ReloadFolder(-1);
-  // Parents come before their subfolders in the rows, so each opens inside an open parent.
+  // A parent sorts before its subfolders (a folder moved on disk may now be inside one shown
+  // below it), so each opens inside an open parent.
+  openFolders.sort();
   for (const QString& folder : openFolders) OpenRow(IndexOfPath(folder));
   SetAnimation(animation);
   const int folderRow = IndexOfPath(currentFolder);
@@ -182,6 +217,27 @@ void TVopaFileBox::Refresh() {
   ResetCaches();
   SetTopIndex(top);
   viewport()->update();
+}
+
+void TVopaFileBox::KeepPlacesOfRenamed(const std::vector<TRenamedEntry>& renamed) {
+  struct TFolderOrder {
+    const TVopaFileNode* Folder;
+    QString Path;
+    QHash<const TVopaNode*, const TVopaNode*> Renamed;
+  };
+  std::vector<TFolderOrder> orders;
+  for (const TRenamedEntry& entry : renamed) {
+    const QString folder = SplitPath(entry.OldPath).first;
+    // Moved to another folder, it comes first there as any new entry does.
+    if (folder != SplitPath(entry.NewPath).first) continue;
+    const auto* parent = static_cast<const TVopaFileNode*>(entry.Node->Parent());
+    auto order =
+        std::find_if(orders.begin(), orders.end(), [parent](const auto& each) { return each.Folder == parent; });
+    if (order == orders.end()) order = orders.insert(orders.end(), {parent, folder, {}});
+    order->Renamed.insert(entry.Node, entry.Now.get());
+  }
+  for (const TFolderOrder& order : orders)
+    Tolerating([&order] { order.Folder->SaveOrderAt(order.Path, order.Renamed); });
 }
 
 bool TVopaFileBox::AddPath(const QString& path, bool isFolder) {

@@ -2,10 +2,14 @@
 
 #include "folders/tree_box.h"
 
+#include <QStringList>
 #include <functional>
 #include <utility>
+#include <vector>
 
+class TFolderWatch;
 class TVopaFileNode;
+struct TRenamedEntry;
 
 // The tree box over a directory of book files: folders and the files of one extension, in
 // the order of their sort files. Its operations by path let the book commands tell it what
@@ -15,6 +19,7 @@ class TVopaFileBox : public TVopaTreeBox {
  public:
   using TFileItemClickEvent = std::function<void(const QString& path, TVopaFileBox* sender)>;
   using TFileMoveEvent = std::function<void(const QString& oldPath, const QString& newPath, TVopaFileBox* sender)>;
+  using TBeforeRefresh = std::function<bool(const QStringList& vanishedBookPaths)>;
 
   explicit TVopaFileBox(QWidget* parent = nullptr);
 
@@ -41,8 +46,16 @@ class TVopaFileBox : public TVopaTreeBox {
   // Rescans a folder row (-1: the whole tree).
   bool ReloadFolder(int row);
   // Shows what other programs changed in the open folders, keeping the folders open, the
-  // current row and the scroll position; nothing is done when nothing changed.
+  // current row and the scroll position; nothing is done when nothing changed. A folder or
+  // book renamed on disk (the same entry by its identity) stays open and keeps its place.
   void Refresh();
+  // From now on the root and the open folders are watched, and Refresh runs a moment after
+  // anything in them changes on disk.
+  void WatchDisk();
+  // Asked before Refresh changes the tree, with the full paths of the books shown that are
+  // gone from disk (renamed ones not counted; the list may be empty). False leaves the tree
+  // as it is; the refresh is tried again on the next change, and while watching a second later.
+  void SetBeforeRefresh(TBeforeRefresh beforeRefresh) { BeforeRefresh = std::move(beforeRefresh); }
   // Shows a new entry first in its folder when that folder is open; the filter's verdict.
   bool AddPath(const QString& path, bool isFolder);
   void RemovePath(const QString& path);
@@ -69,6 +82,9 @@ class TVopaFileBox : public TVopaTreeBox {
   // gets the deepest folder row on the way that was open already.
   int WalkTo(const QString& path, int& deepestOpen);
   void ApplyFilter(TVopaFileNode& node) const;
+  // Writes the order of each folder with an entry renamed on disk, the entry under its new name.
+  void KeepPlacesOfRenamed(const std::vector<TRenamedEntry>& renamed);
+  void FollowWatchedFolders();
 
   bool SaveSort = false;
   bool HideExtention = true;
@@ -76,6 +92,9 @@ class TVopaFileBox : public TVopaTreeBox {
   TFileMoveEvent OnFileMove;
   TFileMoveEvent OnFolderMove;
   std::function<void()> BeforeMove;
+  TBeforeRefresh BeforeRefresh;
+  TFolderWatch* Watch = nullptr;
+  bool WatchPending = false;
   QString FRootPath;
   QString FFileExtention;
   QString FCurrentPath;

@@ -164,35 +164,28 @@ void TVopaFileNode::FollowParent() {
   if (auto* fileParent = dynamic_cast<TVopaFileNode*>(Parent())) FDir = fileParent->FullPath();
 }
 
-std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListEntries() {
+std::vector<std::unique_ptr<TVopaFileNode>> TVopaFileNode::ListAt(const QString& folderPath) {
   std::vector<std::unique_ptr<TVopaFileNode>> entries;
+  const QHash<QString, TEntryIdentity> identities = EntryIdentitiesIn(folderPath);
   // Hidden entries stay out of the tree, as the system's own listing leaves them out.
-  QDirIterator listing(FullPath(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+  QDirIterator listing(folderPath, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
   while (listing.hasNext()) {
     listing.next();
     const QFileInfo entry = listing.fileInfo();
     // A link back up the tree would hold the tree again inside itself, without end.
     if (entry.isSymLink() && entry.isDir() && LinksBackUp(entry, CanonicalChain(this))) continue;
     auto child = std::make_unique<TVopaFileNode>(entry.isDir(), this, listing.fileName());
-    if (child->PassesFilter()) entries.push_back(std::move(child));
+    if (!child->PassesFilter()) continue;
+    child->FIdentity = identities.value(listing.fileName());
+    entries.push_back(std::move(child));
   }
   return entries;
 }
 
 void TVopaFileNode::LoadChildren() {
   Q_ASSERT(IsFolder());
-  for (auto& entry : ListEntries()) MutableChildren().push_back(std::move(entry));
+  for (auto& entry : ListAt(FullPath())) MutableChildren().push_back(std::move(entry));
   SetImageIndex(ImageOpenFolder);
-}
-
-bool TVopaFileNode::ListingChanged() {
-  if (!IsFolder() || !Opened()) return false;
-  QStringList listed, shown;
-  for (const auto& entry : ListEntries()) listed << entry->GetName();
-  for (const auto& child : Children()) shown << child->GetName();
-  listed.sort();
-  shown.sort();
-  return listed != shown;
 }
 
 void TVopaFileNode::UnloadChildren() {
@@ -228,13 +221,19 @@ void TVopaFileNode::SortChildren() {
   if (!order || order->LineCount() != int(children.size())) SaveOrder();
 }
 
-void TVopaFileNode::SaveOrder() {
+void TVopaFileNode::SaveOrder() { SaveOrderAt(FullPath(), {}); }
+
+void TVopaFileNode::SaveOrderAt(const QString& folderPath,
+                                const QHash<const TVopaNode*, const TVopaNode*>& renamed) const {
   // Another user's folder (a link may lead anywhere) is never written into.
-  if (!SaveSort() || !IsOwnFolder(FullPath())) return;
+  if (!SaveSort() || !IsOwnFolder(folderPath)) return;
   std::vector<std::pair<QString, QString>> entries;
   entries.reserve(Children().size());
-  for (const auto& child : Children()) entries.emplace_back(child->GetName(), child->Caption());
-  WriteSortFile(FullPath(), entries);
+  for (const auto& child : Children()) {
+    const TVopaNode* shown = renamed.value(child.get(), child.get());
+    entries.emplace_back(shown->GetName(), shown->Caption());
+  }
+  WriteSortFile(folderPath, entries);
 }
 
 QString PathOf(const TVopaNode* node) {

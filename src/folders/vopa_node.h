@@ -1,5 +1,8 @@
 #pragma once
 
+#include "folders/entry_identity.h"
+
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -93,11 +96,15 @@ class TVopaFileNode : public TVopaNode {
 
   QString GetName() const override { return FFileName; }
   void LoadChildren() override;
-  // True when a fresh listing of this open folder would hold other entries than it shows.
-  bool ListingChanged();
   void UnloadChildren() override;
   void SortChildren() override;
   void SaveOrder() override;
+  // Writes the order of the children into the sort file of folderPath (where this folder is
+  // now), each child in `renamed` under the name of the entry it maps to.
+  void SaveOrderAt(const QString& folderPath, const QHash<const TVopaNode*, const TVopaNode*>& renamed) const;
+  // The entries a listing of folderPath (this folder, or where it is now) shows as this
+  // folder's children, in the file system's order, filtered, with their identities.
+  std::vector<std::unique_ptr<TVopaFileNode>> ListAt(const QString& folderPath);
 
   // Dir + FileName, with a trailing separator for a folder.
   QString FullPath() const;
@@ -108,6 +115,9 @@ class TVopaFileNode : public TVopaNode {
   void SetFilter(TVopaNodeFilter filter) { FFilter = std::move(filter); }
   // Runs the filter on the node, which it may change; true when the node is kept.
   bool PassesFilter() { return !FFilter || FFilter(*this); }
+  // As of the last listing of its folder; unknown for an entry the program added itself.
+  const TEntryIdentity& Identity() const { return FIdentity; }
+  void SetIdentity(const TEntryIdentity& identity) { FIdentity = identity; }
 
  protected:
   void FollowParent() override;
@@ -116,9 +126,7 @@ class TVopaFileNode : public TVopaNode {
   QString FDir;
   QString FFileName;
   TVopaNodeFilter FFilter;
-
-  // The entries a listing of this folder shows now, in the file system's order, filtered.
-  std::vector<std::unique_ptr<TVopaFileNode>> ListEntries();
+  TEntryIdentity FIdentity;
 };
 
 // The full path of a file node; empty for any other node.

@@ -74,6 +74,7 @@ void TBooksPane::BuildTree() {
   Tree->SetFolderFontColor(0x444466);
   Tree->SetSaveSort(true);
   Tree->SetFileExtention(kBookExtension);
+  Tree->WatchDisk();
   Tree->setMinimumHeight(kMinBooksPane);
   Tree->SetOnFileItemClick(
       [this](const QString& path, TVopaFileBox*) { Handlers.Run([this, &path] { Handlers.ShowBook(path); }); });

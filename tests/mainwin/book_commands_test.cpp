@@ -449,7 +449,8 @@ TEST_F(BookCommands, ALinkedFolderWhoseOpenBookCannotBeSavedStays) {
   ASSERT_EQ(answers.Reports.size(), 1) << answers.Reports.join('\n').toStdString();
   EXPECT_TRUE(answers.Reports.first().contains("inside.vopa")) << answers.Reports.first().toStdString();
   EXPECT_TRUE(QFileInfo(Books() + "Shared").isSymLink());
-  EXPECT_TRUE(Rows().contains("Shared"));
+  // The link leads nowhere now, and the tree follows the disk: its row goes as on a restart.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Rows().contains("Shared"); }, 2000));
   TBook* kept = Form->GetFileManager()->FindFile(Books() + "Shared/inside.vopa");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(Texts(*kept), (QStringList{"new", "s1"}));
