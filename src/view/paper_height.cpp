@@ -64,3 +64,46 @@ int DocumentPaperHeight(QTextDocument& document, int lineHeight) {
   }
   return height.Result();
 }
+
+namespace {
+
+constexpr std::size_t kKeptWidths = 4;
+
+// Texts are shared: the same buffer is the same text, without comparing it.
+bool SameText(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace
+
+std::optional<int> TMeasuredHeights::Of(const QString& text, int textWidth) const {
+  return SameText(text, Text) ? At(textWidth) : std::nullopt;
+}
+
+std::optional<int> TMeasuredHeights::At(int textWidth) const {
+  for (const auto& [width, height] : Heights)
+    if (width == textWidth) return height;
+  return std::nullopt;
+}
+
+void TMeasuredHeights::Keep(const QString& text, int textWidth, int height) {
+  if (!SameText(text, Text)) {
+    Text = text;
+    Heights.clear();
+  }
+  std::erase_if(Heights, [textWidth](const auto& entry) { return entry.first == textWidth; });
+  if (Heights.size() == kKeptWidths) Heights.erase(Heights.begin());
+  Heights.emplace_back(textWidth, height);
+}
+
+void TMeasuredHeights::Retext(const QString& text, int textWidth) {
+  if (SameText(text, Text)) return;
+  const std::optional<int> height = At(textWidth);
+  Clear();
+  if (height) Keep(text, textWidth, *height);
+}
+
+void TMeasuredHeights::Clear() {
+  Text = QString();
+  Heights.clear();
+}
