@@ -23,7 +23,8 @@ void ForEachLoadedLine(QStringView text, F f) {
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) f(text.mid(start));
+  // A text that ends with a break has an empty line after it, before the editor's own.
+  if (!text.isEmpty()) f(text.mid(start));
   f(QStringView());
 }
 

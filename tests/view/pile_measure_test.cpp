@@ -84,6 +84,7 @@ const TextCase kTexts[] = {
     {"Empty", ""},
     {"LongWrapped", kLongWrapped},
     {"ManyLines", QString("line\r\n").repeated(30) + "last"},
+    {"EndsWithLineBreaks", "first\r\nlast\r\n\r\n"},
     {"Tabs", "\ta\tb\t\tc\r\n\t\tindented"},
     {"TallFallbackSmiley", "☺"},
     {"TallFallbackEmoji", "😀"},
@@ -299,6 +300,22 @@ TEST(PileMeasureTest, CurrentPaperKeepsItsPlaceAfterAJumpIntoEstimates) {
   EXPECT_EQ(editor.mapTo(sheet, editor.cursorRect().topLeft()).y(), caretY);
   EXPECT_EQ(host.EditorAt(250).height(), host.PaperAt(250).Height);
   ExpectExactPile(host);
+}
+
+// A huge memo near the view keeps its estimate until it shows: no worker lays all of it out.
+TEST(PileMeasureTest, HugeMemoKeepsItsEstimateUntilItShows) {
+  QStringList texts = NumberedTexts();
+  texts << QString("日本語と English の行\r\n").repeated(20000);  // 340,000 characters
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook(texts);
+  const int huge = host.Book.Count() - 1;
+  host.SetScrollPos(host.PileView->TopOf(huge) - host.PileView->ScrollBox()->viewport()->height() - 40);
+  host.WaitUntilMeasured();
+  EXPECT_FALSE(host.PaperAt(huge).HeightIsExact());
+
+  host.SetScrollPos(host.PileView->TopOf(huge));
+  EXPECT_TRUE(host.PaperAt(huge).HeightIsExact());
+  EXPECT_EQ(host.PaperAt(huge).Height, EagerHeight(host, huge));
 }
 
 }  // namespace
