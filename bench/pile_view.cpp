@@ -1,5 +1,5 @@
 // Pile view on realistic books: the path from showing a book until its first paint, until
-// every paper is measured, the longest event-loop gap meanwhile, resizes, one keystroke,
+// every paper near the view is measured, the longest event-loop gap meanwhile, resizes, one keystroke,
 // memory per memo, and one memo of a single very long line.
 #include "view/pile_view.h"
 #include "book/book.h"
@@ -92,7 +92,7 @@ void BM_MemoryPerMemo(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerMemo)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Showing a book until its first paint (arg 1: until every paper is measured as well).
+// Showing a book until its first paint (arg 1: until the papers near the view are measured as well).
 // The counter gap_ms is the longest event-loop gap after the first paint.
 void BM_ShowBook(benchmark::State& state) {
   const int memos = int(state.range(0));

@@ -1,7 +1,8 @@
 #pragma once
 
 // Memos as users keep them: 14 lines of mixed Japanese and English, about 1 KB of UTF-8
-// each, every memo different (short and long lines, some wrapping, tabs, digits).
+// each, every memo different (short and long lines, some wrapping, tabs, digits); longer
+// notes have more such lines.
 #include "book/book.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 
 #include <random>
 
-inline QString RealisticMemoText(int index) {
+inline QString RealisticMemoText(int index, int lineCount = 14) {
   static const QStringList japanese = {
       QStringLiteral("今日の打ち合わせで決まったこと"), QStringLiteral("来週の予定を確認する"),
       QStringLiteral("書いたものは自動で保存されます"), QStringLiteral("駅前の本屋で新しい辞書を買った"),
@@ -31,7 +32,7 @@ inline QString RealisticMemoText(int index) {
   std::mt19937 random(std::uint32_t(index) * 2654435761u + 17u);
   auto pick = [&random](const QStringList& list) { return list[int(random() % std::uint32_t(list.size()))]; };
   QString text = QStringLiteral("メモ %1 %2\r\n").arg(index).arg(pick(english));
-  for (int line = 1; line < 14; ++line) {
+  for (int line = 1; line < lineCount; ++line) {
     const int parts = 1 + int(random() % 3);  // one to three pieces: a few lines wrap
     if (random() % 7 == 0) text += QLatin1Char('\t');
     for (int part = 0; part < parts; ++part) {
@@ -39,22 +40,22 @@ inline QString RealisticMemoText(int index) {
       text += random() % 2 == 0 ? QStringLiteral("、") : QStringLiteral(" ");
     }
     text += QString::number(random() % 100000);
-    if (line < 13) text += QStringLiteral("\r\n");
+    if (line < lineCount - 1) text += QStringLiteral("\r\n");
   }
   return text;
 }
 
-inline void FillRealisticBook(TBook& book, int memoCount) {
-  for (int i = 0; i < memoCount; ++i) book.AddMemo(RealisticMemoText(i), i);
+inline void FillRealisticBook(TBook& book, int memoCount, int lineCount = 14) {
+  for (int i = 0; i < memoCount; ++i) book.AddMemo(RealisticMemoText(i, lineCount), i);
 }
 
 // Writes "Books/Big.vopa" with memoCount memos under dataHome, as a user's data directory.
-inline QString WriteRealisticBook(const QString& dataHome, int memoCount) {
+inline QString WriteRealisticBook(const QString& dataHome, int memoCount, int lineCount = 14) {
   QDir(dataHome).mkpath(QStringLiteral("Books"));
   TBook book;
   book.SetPath(dataHome + QStringLiteral("/Books/Big.vopa"));
   book.New();
-  FillRealisticBook(book, memoCount);
+  FillRealisticBook(book, memoCount, lineCount);
   book.Save();
   return book.GetPath();
 }

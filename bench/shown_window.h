@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-// Shows the window at the size the window benches use and waits until every paper is measured,
+// Shows the window at the size the window benches use and waits until the papers near the view are measured,
 // as the user waits; false when the window did not show.
 inline bool ShowMeasured(TForm1& form) {
   form.resize(1000, 760);

@@ -53,6 +53,7 @@ std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
     if (*c == u'\r' && c + 1 < end && c[1] == u'\n') ++c;
     ++c;
   }
+  if (memoText.back() == u'\r' || memoText.back() == u'\n') widths.push_back(0);  // the line after the last break
   widths.push_back(0);  // the editor holds the text and a line break: an empty line ends it
   return widths;
 }

@@ -23,7 +23,8 @@ void ForEachLoadedLine(QStringView text, F f) {
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) f(text.mid(start));
+  // A text that ends with a break has an empty line after it, before the editor's own.
+  if (!text.isEmpty()) f(text.mid(start));
   f(QStringView());
 }
 
@@ -63,4 +64,47 @@ int DocumentPaperHeight(QTextDocument& document, int lineHeight) {
     for (int i = 0; i < rows->lineCount(); ++i) height.AddLine(rows->lineAt(i).height());
   }
   return height.Result();
+}
+
+namespace {
+
+constexpr std::size_t kKeptWidths = 4;
+
+// Texts are shared: the same buffer is the same text, without comparing it.
+bool SameText(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace
+
+std::optional<int> TMeasuredHeights::Of(const QString& text, int textWidth) const {
+  return SameText(text, Text) ? At(textWidth) : std::nullopt;
+}
+
+std::optional<int> TMeasuredHeights::At(int textWidth) const {
+  for (const auto& [width, height] : Heights)
+    if (width == textWidth) return height;
+  return std::nullopt;
+}
+
+void TMeasuredHeights::Keep(const QString& text, int textWidth, int height) {
+  if (!SameText(text, Text)) {
+    Text = text;
+    Heights.clear();
+  }
+  std::erase_if(Heights, [textWidth](const auto& entry) { return entry.first == textWidth; });
+  if (Heights.size() == kKeptWidths) Heights.erase(Heights.begin());
+  Heights.emplace_back(textWidth, height);
+}
+
+void TMeasuredHeights::Retext(const QString& text, int textWidth) {
+  if (SameText(text, Text)) return;
+  const std::optional<int> height = At(textWidth);
+  Clear();
+  if (height) Keep(text, textWidth, *height);
+}
+
+void TMeasuredHeights::Clear() {
+  Text = QString();
+  Heights.clear();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QStringView>
 #include <QTextOption>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QTextDocument;
 
@@ -37,3 +42,21 @@ class TPaperHeight {
 int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics);
 // The same height read from an editor's laid-out document.
 int DocumentPaperHeight(QTextDocument& document, int lineHeight);
+
+// The exact heights of one memo text at the text widths it was measured at, so a width that
+// comes back costs no layout. A few widths are kept; the oldest goes first.
+class TMeasuredHeights {
+ public:
+  std::optional<int> Of(const QString& text, int textWidth) const;
+  // The height at a width, whatever text it was measured for (an editor's text moves on).
+  std::optional<int> At(int textWidth) const;
+  // A new text forgets the heights of the old one.
+  void Keep(const QString& text, int textWidth, int height);
+  // The text became text, and only the height at textWidth still holds for it.
+  void Retext(const QString& text, int textWidth);
+  void Clear();
+
+ private:
+  QString Text;
+  std::vector<std::pair<int, int>> Heights;  // text width, height; newest last
+};

@@ -27,9 +27,9 @@ void TPaperMeasurer::Measure(int generation, const TPaperMetrics& metrics, TBatc
     // Queued to this object: delivered on its thread, dropped if it is gone by then.
     QMetaObject::invokeMethod(
         this,
-        [this, generation, shared] {
+        [this, generation, width, shared] {
           --InFlight;
-          Done(generation, *shared);
+          Done(generation, int(width), *shared);
         },
         Qt::QueuedConnection);
   });

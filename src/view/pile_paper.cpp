@@ -155,7 +155,7 @@ void TSimplePilePaper::ReleaseEditor() {
   Control = nullptr;
   TextPending = false;
   // The editor wrote every change into the memo: its height is the memo text's.
-  MeasuredText = Memo->Text();
+  Measured.Retext(Memo->Text(), Pile.TextWidth());
 }
 
 void TSimplePilePaper::SetInSight(bool inSight) {
@@ -186,6 +186,7 @@ void TSimplePilePaper::ApplyColors() {
 
 void TSimplePilePaper::ApplyFont() {
   FLineHeight = 0;
+  Measured.Clear();
   EstimatedText = QString();
   LineWidths.clear();
   if (TMemoForPileView* editor = Editor()) {
@@ -219,9 +220,9 @@ QString TSimplePilePaper::EditorText() const {
 void TSimplePilePaper::MeasureLineHeight() { FLineHeight = Pile.PaperLineHeight(); }
 
 bool TSimplePilePaper::HeightIsExact() const {
-  if (MeasuredGeneration != Pile.MeasureGeneration() || FLineHeight <= 0) return false;
+  if (FLineHeight <= 0) return false;
   // An editor measures itself after every change of its text.
-  return Editor() || SameText(MeasuredText, Memo->Text());
+  return (Editor() ? Measured.At(Pile.TextWidth()) : Measured.Of(Memo->Text(), Pile.TextWidth())).has_value();
 }
 
 void TSimplePilePaper::PrepareEstimate() {
@@ -232,8 +233,12 @@ void TSimplePilePaper::PrepareEstimate() {
 
 void TSimplePilePaper::Estimate() {
   if (FLineHeight <= 0) MeasureLineHeight();
+  if (const std::optional<int> measured = Measured.Of(Memo->Text(), Pile.TextWidth())) {
+    SetHeight(*measured);
+    return;
+  }
   PrepareEstimate();
-  SetHeight(TPaperEstimator::Height(LineWidths, Pile.PaperWidth() - 2 * kPaperDocumentMargin, FLineHeight));
+  SetHeight(TPaperEstimator::Height(LineWidths, Pile.TextWidth(), FLineHeight));
 }
 
 void TSimplePilePaper::MeasureExact() {
@@ -246,19 +251,19 @@ void TSimplePilePaper::MeasureExact() {
     // The document wraps at the editor's width, which follows the pile's only when placed.
     if (editor->width() != Pile.PaperWidth()) editor->resize(Pile.PaperWidth(), editor->height());
     height = DocumentPaperHeight(*editor->document(), FLineHeight);
+    // The editor's text moves on at every edit: only the width it now shows at holds.
+    Measured.Clear();
   } else {
     height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
   }
-  MeasuredGeneration = Pile.MeasureGeneration();
-  MeasuredText = Memo->Text();
+  Measured.Keep(Memo->Text(), Pile.TextWidth(), height);
   SetHeight(height);
 }
 
-bool TSimplePilePaper::TakeHeight(int height, const QString& text) {
+bool TSimplePilePaper::TakeHeight(int height, const QString& text, int textWidth) {
   if (Editor() || FLineHeight <= 0 || !SameText(text, Memo->Text())) return false;
-  MeasuredGeneration = Pile.MeasureGeneration();
-  MeasuredText = text;
-  if (height == Height) return false;
+  Measured.Keep(text, textWidth, height);
+  if (textWidth != Pile.TextWidth() || height == Height) return false;
   SetHeight(height);
   return true;
 }

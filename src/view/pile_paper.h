@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/memo_editor.h"
+#include "view/paper_height.h"
 #include "view/view.h"
 
 #include <vector>
@@ -49,6 +50,7 @@ class TSimplePilePaper : public TPaper {
 
   // Heights are estimated from the text until measured exactly with the pile's metrics:
   // from the editor's document while it shows, else from a layout of the memo's text.
+  // A height measured before at the pile's width is taken again instead of an estimate.
   void ApplyFont() override;
   // The text's line widths for the estimate.
   void PrepareEstimate() override;
@@ -57,7 +59,7 @@ class TSimplePilePaper : public TPaper {
   void MeasureExact() override;
   // A paper with an editor is measured from the editor's own layout.
   bool AwaitsMeasuring() const override { return !Editor() && !HeightIsExact(); }
-  bool TakeHeight(int height, const QString& text) override;
+  bool TakeHeight(int height, const QString& text, int textWidth) override;
   bool Editable() const override { return true; }
   void SetCaret(int position) override;
   void SetCaretToEnd() override;
@@ -98,10 +100,9 @@ class TSimplePilePaper : public TPaper {
   void SetHeight(int height);
   TPileView& Pile;
   int FLineHeight = 0;
-  // The text and generation of the pile's metrics the height was measured for.
-  int MeasuredGeneration = -1;
   bool TextPending = false;
-  QString MeasuredText;
+  // Exact heights of the memo's text at the widths it was measured at, with the pile's font.
+  TMeasuredHeights Measured;
   // The text the line widths of the estimate were taken from, with the pile's font.
   QString EstimatedText;
   std::vector<float> LineWidths;

@@ -27,6 +27,8 @@ constexpr int kSmoothPauseMs = 5;
 constexpr int kBottomGap = 20;  // a paper or caret ends this far above the bottom edge
 constexpr int kTabStopChars = 8;
 constexpr qsizetype kMeasureBatchChars = 16000;  // about 40 ordinary memos per job
+// A longer text keeps its estimate until it shows: its editor then lays out what is in sight.
+constexpr qsizetype kLongestMeasuredText = 200000;
 const QColor kSheetColor(0xEE, 0xEE, 0xEE);
 
 }  // namespace
@@ -79,8 +81,9 @@ TPileView::TPileView(TViewHost& host, QWidget* parent) : TView(host), Box(new TS
   Box->hide();
   Box->setEnabled(false);
   Box->show();
-  Measurer = std::make_unique<TPaperMeasurer>(
-      [this](int generation, TPaperMeasurer::TBatch& batch) { TakeMeasured(generation, batch); });
+  Measurer = std::make_unique<TPaperMeasurer>([this](int generation, int textWidth, TPaperMeasurer::TBatch& batch) {
+    TakeMeasured(generation, textWidth, batch);
+  });
   QObject::connect(Box->verticalScrollBar(), &QScrollBar::valueChanged, Box, [this] { SyncInSight(); });
   QObject::connect(Box, &TSBForPileView::ViewportWidthChanged, Box, [this] { RelayoutAll(); });
   QObject::connect(Box, &TSBForPileView::ViewportResized, Box, [this] {
@@ -154,7 +157,8 @@ void TPileView::UpdateFont() {
   for (auto& paper : FPapers) paper->ApplyFont();
   PrepareEstimates();
   // Every height was measured with the old font.
-  GenerationWidth = -1;
+  ++Generation;
+  LaidOutWidth = -1;
   RelayoutAll();
 }
 
@@ -187,7 +191,6 @@ void TPileView::SetBook(TBook* book) {
   for (int i = 0; i < int(FPapers.size()); ++i) PlacePaperAt(i);
   ResumeAlign();
   window->setUpdatesEnabled(wasUpdating);
-  RestartMeasuring();
 }
 
 void TPileView::PrepareEstimates() {
@@ -212,7 +215,6 @@ void TPileView::PlacePaperAt(int index) {
   SuspendAlign();
   if (paper.LoadState == TLoadState::NotLoaded) paper.Load();
   paper.DoCommand(pcRelayout);
-  Restack(index);
   ResumeAlign();
   paper.Placed = true;
 }
@@ -220,8 +222,9 @@ void TPileView::PlacePaperAt(int index) {
 void TPileView::ClearPapers() {
   ++Generation;  // results of jobs still running belong to the papers that go now
   Sighted.clear();
+  Queued.clear();
   while (!FPapers.empty()) FPapers.pop_back();
-  Restack(0);
+  Restack();
 }
 
 void TPileView::SetPaperAt(int index, std::unique_ptr<TPaper> paper) {
@@ -239,6 +242,11 @@ TPaper* TPileView::CurrentPaper() const {
 }
 
 int TPileView::IndexOf(const TPaper* paper) const {
+  // Papers asked about are nearly always current or in sight: those are looked at first.
+  const int current = Host.GetCurrentIndex();
+  if (current >= 0 && current < int(FPapers.size()) && FPapers[size_t(current)].get() == paper) return current;
+  for (int i = IndexAtY(ScrollPos()); i < int(FPapers.size()) && TopOf(i) < ScrollPos() + VisibleHeight(); ++i)
+    if (FPapers[size_t(i)].get() == paper) return i;
   auto found = std::find_if(FPapers.begin(), FPapers.end(), [paper](const auto& p) { return p.get() == paper; });
   return found == FPapers.end() ? -1 : int(found - FPapers.begin());
 }
@@ -251,66 +259,57 @@ int TPileView::PaperWidth() const { return Box->viewport()->width(); }
 
 QWidget* TPileView::Sheet() const { return Box->viewport(); }
 
-TPaperMetrics TPileView::Metrics() const {
-  return {Font, TextOption, qreal(PaperWidth() - 2 * kPaperDocumentMargin), LineHeight};
-}
+int TPileView::TextWidth() const { return PaperWidth() - 2 * kPaperDocumentMargin; }
+
+TPaperMetrics TPileView::Metrics() const { return {Font, TextOption, qreal(TextWidth()), LineHeight}; }
 
 void TPileView::ResumeAlign() {
   if (--AlignLock > 0) return;
   AlignLock = 0;
-  Restack(0);
+  Restack();
 }
 
-void TPileView::Restack(int from) {
+void TPileView::Restack() {
   if (AlignLock > 0) return;
-  RestackTops(from);
+  RestackTops();
   SyncInSight();
 }
 
-void TPileView::RestackTops(int from) {
-  int y = 0;
-  if (from > 0 && from <= int(FPapers.size())) {
-    const TPaper& previous = *FPapers[size_t(from) - 1];
-    y = previous.Top + previous.Height;
-  } else {
-    from = 0;
-  }
-  for (size_t i = size_t(from); i < FPapers.size(); ++i) {
-    TPaper& paper = *FPapers[i];
-    paper.Top = y;
-    y += paper.Height;
-  }
-  ContentHeight = y;
+void TPileView::RestackTops() {
+  std::vector<int> heights(FPapers.size());
+  for (size_t i = 0; i < FPapers.size(); ++i) heights[i] = FPapers[i]->Height;
+  Tops.Assign(heights);
   UpdateScrollRange();
 }
+
+void TPileView::StackHeightOf(int index) {
+  if (index >= 0 && index < Tops.Count()) Tops.SetHeight(index, FPapers[size_t(index)]->Height);
+}
+
+int TPileView::TopOf(int index) const { return Tops.Top(qBound(0, index, Tops.Count())); }
 
 void TPileView::UpdateScrollRange() {
   QScrollBar* bar = Box->verticalScrollBar();
   bar->setPageStep(VisibleHeight());
-  bar->setRange(0, qMax(0, ContentHeight - VisibleHeight()));
+  bar->setRange(0, qMax(0, Tops.Total() - VisibleHeight()));
 }
 
-int TPileView::IndexAtY(int y) const {
-  auto found = std::partition_point(FPapers.begin(), FPapers.end(),
-                                    [y](const auto& paper) { return paper->Top + paper->Height <= y; });
-  return int(found - FPapers.begin());
-}
+int TPileView::IndexAtY(int y) const { return qMin(Tops.IndexAt(y), int(FPapers.size())); }
 
 TPileView::TAnchor TPileView::Anchor() const {
   const int top = ScrollPos();
   int index = Host.GetCurrentIndex();
-  const bool currentInSight = index >= 0 && index < int(FPapers.size()) &&
-                              FPapers[size_t(index)]->Top < top + VisibleHeight() &&
-                              FPapers[size_t(index)]->Top + FPapers[size_t(index)]->Height > top;
+  const bool currentInSight =
+      index >= 0 && index < int(FPapers.size()) && TopOf(index) < top + VisibleHeight() && TopOf(index + 1) > top;
   if (!currentInSight) index = IndexAtY(top);
   if (index >= int(FPapers.size())) return {};
-  return {index, FPapers[size_t(index)]->Top - top};
+  return {index, TopOf(index) - top};
 }
 
 void TPileView::KeepAnchor(const TAnchor& anchor) {
   UpdateScrollRange();
   if (anchor.Index < 0 || anchor.Index >= int(FPapers.size())) return;
-  Box->verticalScrollBar()->setValue(FPapers[size_t(anchor.Index)]->Top - anchor.Offset);
+  Box->verticalScrollBar()->setValue(TopOf(anchor.Index) - anchor.Offset);
 }
 
 void TPileView::SyncInSight() {
@@ -320,7 +319,7 @@ void TPileView::SyncInSight() {
   const int top = ScrollPos();
   const int bottom = top + VisibleHeight();
   std::vector<TPaper*> sighted;
-  for (int i = IndexAtY(top); i < int(FPapers.size()) && FPapers[size_t(i)]->Top < bottom; ++i)
+  for (int i = IndexAtY(top); i < int(FPapers.size()) && TopOf(i) < bottom; ++i)
     sighted.push_back(FPapers[size_t(i)].get());
   if (TPaper* current = CurrentPaper(); current && std::find(sighted.begin(), sighted.end(), current) == sighted.end())
     sighted.push_back(current);
@@ -333,6 +332,7 @@ void TPileView::SyncInSight() {
   Sighted = std::move(sighted);
   PlaceEditors();
   Syncing = false;
+  FeedMeasurer();
 }
 
 void TPileView::MeasureInSight() {
@@ -341,51 +341,50 @@ void TPileView::MeasureInSight() {
     const TAnchor anchor = Anchor();
     const int top = ScrollPos();
     const int bottom = top + VisibleHeight();
-    int changedFrom = -1;
-    for (int i = IndexAtY(top); i < int(FPapers.size()) && FPapers[size_t(i)]->Top < bottom; ++i) {
+    bool changed = false;
+    for (int i = IndexAtY(top); i < int(FPapers.size()) && TopOf(i) < bottom; ++i) {
       TPaper* paper = FPapers[size_t(i)].get();
-      if (!paper->HeightIsExact()) {
-        const int before = paper->Height;
-        paper->MeasureExact();
-        if (paper->Height != before && changedFrom < 0) changedFrom = i;
-      }
-      if (i + 1 < int(FPapers.size()))
-        FPapers[size_t(i) + 1]->Top = FPapers[size_t(i)]->Top + FPapers[size_t(i)]->Height;
+      if (paper->HeightIsExact()) continue;
+      const int before = paper->Height;
+      paper->MeasureExact();
+      if (paper->Height == before) continue;
+      StackHeightOf(i);
+      changed = true;
     }
-    if (changedFrom < 0) return;
-    RestackTops(changedFrom);
+    if (!changed) return;
     KeepAnchor(anchor);
   }
 }
 
 void TPileView::PlaceEditors() {
-  const int top = ScrollPos();
-  const int width = PaperWidth();
   for (TPaper* paper : Sighted)
-    if (paper->Control) paper->Control->setGeometry(0, paper->Top - top, width, paper->Height);
+    if (paper->Control) PlaceEditor(*paper);
 }
 
 void TPileView::PlaceEditor(TPaper& paper) {
   if (std::find(Sighted.begin(), Sighted.end(), &paper) == Sighted.end()) Sighted.push_back(&paper);
-  if (paper.Control) paper.Control->setGeometry(0, paper.Top - ScrollPos(), PaperWidth(), paper.Height);
+  if (paper.Control) paper.Control->setGeometry(0, TopOf(IndexOf(&paper)) - ScrollPos(), PaperWidth(), paper.Height);
 }
 
 void TPileView::PaperHeightChanged(const TPaper& paper) {
   // While the pile places its papers it restacks them itself afterwards.
-  if (AlignLock == 0 && !Syncing) Restack(IndexOf(&paper));
+  if (AlignLock > 0) return;
+  const int index = IndexOf(&paper);
+  if (index < 0) return;
+  StackHeightOf(index);
+  UpdateScrollRange();
+  if (!Syncing) SyncInSight();
 }
 
 void TPileView::RelayoutAll() {
-  if (PaperWidth() != GenerationWidth) {
-    // Heights at another width: every paper is estimated again at once, those in sight
-    // are measured before they show, and the workers measure the rest anew.
-    ++Generation;
-    GenerationWidth = PaperWidth();
+  if (PaperWidth() != LaidOutWidth) {
+    // Heights at another width: each paper takes the height measured before at this width,
+    // or an estimate; only papers near the view are measured anew.
+    LaidOutWidth = PaperWidth();
     const TAnchor anchor = Anchor();
     for (auto& paper : FPapers) paper->Estimate();
-    RestackTops(0);
+    RestackTops();
     KeepAnchor(anchor);
-    RestartMeasuring();
   }
   SyncInSight();
 }
@@ -395,51 +394,61 @@ void TPileView::HoldMeasuring(bool hold) {
   FeedMeasurer();
 }
 
-void TPileView::RestartMeasuring() {
-  MeasureCursor = 0;
-  Measuring = true;
-  FeedMeasurer();
+std::pair<int, int> TPileView::NearRange() const {
+  constexpr int kNearScreens = 2;  // on each side of the view
+  const int reach = kNearScreens * VisibleHeight();
+  const int first = IndexAtY(ScrollPos() - reach);
+  const int last = qMin(IndexAtY(ScrollPos() + VisibleHeight() + reach) + 1, int(FPapers.size()));
+  return {first, last};
+}
+
+bool TPileView::MeasuringDone() const {
+  if (Measurer->Pending() > 0) return false;
+  const auto [first, last] = NearRange();
+  for (int i = first; i < last; ++i)
+    if (WaitsForWorkers(*FPapers[size_t(i)])) return false;
+  return true;
+}
+
+bool TPileView::WaitsForWorkers(const TPaper& paper) {
+  return paper.AwaitsMeasuring() && paper.Memo->Text().size() <= kLongestMeasuredText;
 }
 
 void TPileView::FeedMeasurer() {
-  if (!Measuring || MeasuringHeld || !Box->isVisible()) return;
+  if (MeasuringHeld || AlignLock > 0 || !Box->isVisible()) return;
   const TPaperMetrics metrics = Metrics();
-  while (Measurer->Pending() < Measurer->Capacity() && MeasureCursor < int(FPapers.size())) {
-    TPaperMeasurer::TBatch batch;
-    qsizetype length = 0;
-    for (; MeasureCursor < int(FPapers.size()) && length < kMeasureBatchChars; ++MeasureCursor) {
-      const TPaper* paper = FPapers[size_t(MeasureCursor)].get();
-      if (!paper->AwaitsMeasuring()) continue;
-      batch.push_back({MeasureCursor, paper->Memo->Text(), 0});
-      length += paper->Memo->Text().size() + 1;
-    }
+  const auto [first, last] = NearRange();
+  TPaperMeasurer::TBatch batch;
+  qsizetype length = 0;
+  const auto send = [&] {
     if (!batch.empty()) Measurer->Measure(Generation, metrics, std::move(batch));
+    batch = {};
+    length = 0;
+  };
+  for (int i = first; i < last && Measurer->Pending() < Measurer->Capacity(); ++i) {
+    const TPaper* paper = FPapers[size_t(i)].get();
+    if (!WaitsForWorkers(*paper) || Queued.contains(paper)) continue;
+    Queued.insert(paper);
+    batch.push_back({paper, i, paper->Memo->Text(), 0});
+    length += paper->Memo->Text().size() + 1;
+    if (length >= kMeasureBatchChars) send();
   }
-  if (Measurer->Pending() > 0 || MeasureCursor < int(FPapers.size())) return;
-  // FPapers that moved or changed under a running job are measured in another pass.
-  auto inexact =
-      std::find_if(FPapers.begin(), FPapers.end(), [](const auto& paper) { return paper->AwaitsMeasuring(); });
-  if (inexact == FPapers.end()) {
-    Measuring = false;
-    return;
-  }
-  MeasureCursor = int(inexact - FPapers.begin());
-  FeedMeasurer();
+  send();
 }
 
-void TPileView::TakeMeasured(int generation, TPaperMeasurer::TBatch& batch) {
-  if (generation == Generation) {
+void TPileView::TakeMeasured(int generation, int textWidth, TPaperMeasurer::TBatch& batch) {
+  for (const TPaperMeasurer::TItem& item : batch) Queued.erase(item.Paper);
+  if (generation == Generation && AlignLock == 0) {
     const TAnchor anchor = Anchor();
-    int changedFrom = -1;
+    bool changed = false;
     for (const TPaperMeasurer::TItem& item : batch) {
-      if (item.Index >= int(FPapers.size())) continue;
-      TPaper* paper = FPapers[size_t(item.Index)].get();
-      // The same text at the same metrics has the same height, whichever paper holds it now.
-      if (paper->HeightIsExact() || !paper->TakeHeight(item.Height, item.Text)) continue;
-      if (changedFrom < 0 || item.Index < changedFrom) changedFrom = item.Index;
+      // A paper that moved or changed under the job is measured again when it is near.
+      if (item.Index >= int(FPapers.size()) || FPapers[size_t(item.Index)].get() != item.Paper) continue;
+      if (!FPapers[size_t(item.Index)]->TakeHeight(item.Height, item.Text, textWidth)) continue;
+      StackHeightOf(item.Index);
+      changed = true;
     }
-    if (changedFrom >= 0 && AlignLock == 0) {
-      RestackTops(changedFrom);
+    if (changed) {
       KeepAnchor(anchor);
       SyncInSight();
     }
@@ -455,15 +464,12 @@ void TPileView::MemoChanged(TViewNotify kind, int index, int newIndex) {
       if (!Book || index < 0 || index > int(FPapers.size())) return;
       FPapers.insert(FPapers.begin() + index, CreatePaper(index, kMemoTypeFromMemo));
       PlacePaperAt(index);
-      MeasureCursor = qMin(MeasureCursor, index);
-      Measuring = true;
-      FeedMeasurer();
       break;
     case vnDeleted:
       if (!inRange) return;
       Forget(FPapers[size_t(index)].get());
       FPapers.erase(FPapers.begin() + index);
-      Restack(index);
+      Restack();
       break;
     case vnMoved: {
       if (!inRange || newIndex < 0 || newIndex >= int(FPapers.size())) return;
@@ -519,7 +525,7 @@ int TPileView::FirstVisibleIndex() const {
 int TPileView::ShowCurrentDelta() const {
   const TPaper* paper = CurrentPaper();
   if (!paper) return 0;
-  const int top = paper->Top - ScrollPos();
+  const int top = TopOf(Host.GetCurrentIndex()) - ScrollPos();
   const int height = VisibleHeight();
   int c = 0;
   if (top + paper->Height > height - kBottomGap) c = top + paper->Height - height + kBottomGap;
@@ -530,7 +536,7 @@ int TPileView::CaretDelta() const {
   const TPaper* paper = CurrentPaper();
   const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
   if (!caret) return 0;
-  const int y = paper->Top - ScrollPos() + caret->top();
+  const int y = TopOf(Host.GetCurrentIndex()) - ScrollPos() + caret->top();
   if (y < 0) return y;
   const int d = y + caret->height() - VisibleHeight() + kBottomGap;
   return d > 0 ? d : 0;
@@ -578,7 +584,7 @@ void TPileView::CenterCaret() {
   const TPaper* paper = CurrentPaper();
   const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
   if (!caret) return;
-  const int y = paper->Top - ScrollPos() + caret->top();
+  const int y = TopOf(Host.GetCurrentIndex()) - ScrollPos() + caret->top();
   if (y >= 0 && y + caret->height() <= VisibleHeight() - kBottomGap) return;
   Box->verticalScrollBar()->setValue(ScrollPos() + y - (VisibleHeight() - caret->height()) / 2);
 }

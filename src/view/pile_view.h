@@ -3,6 +3,7 @@
 #include "view/paper_estimate.h"
 #include "view/paper_height.h"
 #include "view/paper_measurer.h"
+#include "view/stacked_heights.h"
 #include "view/view.h"
 
 #include <QAbstractScrollArea>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -86,18 +88,23 @@ class TPileView : public TView {
   void PaperReleased();
   QWidget* Sheet() const;
   int PaperWidth() const;
-  // What papers are measured with now; a change of width or font starts a new generation.
+  // The width the papers' text wraps at.
+  int TextWidth() const;
+  // Where the paper at index starts in the pile's content.
+  int TopOf(int index) const;
+  // What papers are measured with now.
   TPaperMetrics Metrics() const;
-  int MeasureGeneration() const { return Generation; }
   const TPaperEstimator& Estimator() const { return PaperEstimator; }
   const QFont& PaperFont() const { return Font; }
   const QTextOption& PaperTextOption() const { return TextOption; }
   // Height of one text line in the papers' editors: text height plus leading of the
   // font and of the fallback font that draws Japanese, so no line outgrows it.
   int PaperLineHeight() const { return LineHeight; }
-  // Papers get estimated heights when placed; those in sight are measured at once, the
-  // rest on worker threads. True once every paper has its exact height.
-  bool MeasuringDone() const { return !Measuring; }
+  // Papers get estimated heights when placed; those in sight are measured at once, those
+  // within a few screens of the view on worker threads; the rest keep their estimates until
+  // they come near, and a huge memo until it shows. True once every paper near the view
+  // that the workers measure has its exact height.
+  bool MeasuringDone() const;
   // Keeps the workers from starting more measuring (while true), for tests that look at
   // the pile before measuring ends.
   void HoldMeasuring(bool hold);
@@ -117,8 +124,12 @@ class TPileView : public TView {
   bool TypedWithoutCurrentMemo(QEvent* event);
   void SuspendAlign() { ++AlignLock; }
   void ResumeAlign();
-  void Restack(int from);
-  void RestackTops(int from);
+  void Restack();
+  void RestackTops();
+  // One paper's new height: O(log n), every top below follows.
+  void StackHeightOf(int index);
+  // The papers within a few screens of the view, [first, last).
+  std::pair<int, int> NearRange() const;
   void UpdateScrollRange();
   int IndexAtY(int y) const;
   TAnchor Anchor() const;
@@ -128,9 +139,9 @@ class TPileView : public TView {
   void PlaceEditors();
   void Forget(const TPaper* paper);
   void RelayoutAll();
-  void RestartMeasuring();
+  static bool WaitsForWorkers(const TPaper& paper);
   void FeedMeasurer();
-  void TakeMeasured(int generation, TPaperMeasurer::TBatch& batch);
+  void TakeMeasured(int generation, int textWidth, TPaperMeasurer::TBatch& batch);
   void UpdateFont();
   int ScrollPos() const;
   int VisibleHeight() const;
@@ -149,14 +160,16 @@ class TPileView : public TView {
   TPaperEstimator PaperEstimator;
   int LineHeight = 0;
   int AlignLock = 0;
-  int ContentHeight = 0;
+  TStackedHeights Tops;
+  // Results of jobs started before a change of font or book are dropped.
   int Generation = 0;
-  int GenerationWidth = -1;
+  // The width the papers' heights were last taken or estimated at.
+  int LaidOutWidth = -1;
   // Papers that hold an editor, whose place follows the scroll position.
   std::vector<TPaper*> Sighted;
   bool Syncing = false;
   std::unique_ptr<TPaperMeasurer> Measurer;
-  int MeasureCursor = 0;
-  bool Measuring = false;
+  // Papers sent to the workers and not back yet.
+  std::unordered_set<const TPaper*> Queued;
   bool MeasuringHeld = false;
 };

@@ -112,11 +112,12 @@ class TPaper {
   virtual void MeasureExact() {}
   // Whether the memo's text waits for the pile's workers to measure it.
   virtual bool AwaitsMeasuring() const { return false; }
-  // A height the workers measured for text; taken only while the memo still holds that text.
-  // True when the height changed.
-  virtual bool TakeHeight(int height, const QString& text) {
+  // A height the workers measured for text at a text width; taken only while the memo still
+  // holds that text, and kept for when the width comes back. True when the height changed.
+  virtual bool TakeHeight(int height, const QString& text, int textWidth) {
     Q_UNUSED(height);
     Q_UNUSED(text);
+    Q_UNUSED(textWidth);
     return false;
   }
   // Whether the paper edits its memo's text (art only shows it).
@@ -140,7 +141,6 @@ class TPaper {
   TView& View;
   TSMemo* Memo = nullptr;
   TColorSet Colors;
-  // Place in the view's content, kept while the paper has no control.
-  int Top = 0;
+  // The pile stacks its papers by these heights.
   int Height = 0;
 };

@@ -22,7 +22,7 @@ TEST_F(WindowAATest, CtrlAltASwitchesToArtAndBack) {
   auto* art = dynamic_cast<TPileAAPaper*>(Pile().Papers().at(0).get());
   ASSERT_NE(art, nullptr);
   EXPECT_TRUE(art->PaintBox()->isVisible());
-  EXPECT_EQ(Pile().Papers().at(1)->Top, art->Height);
+  EXPECT_EQ(Pile().TopOf(1), art->Height);
   // An untitled art memo is listed under its fixed title, not its first line.
   EXPECT_EQ(MemoTitle(*memo), DefaultTitleOf(kAAMemo));
   EXPECT_FALSE(Action("acDevide")->isEnabled());

@@ -42,7 +42,7 @@ TEST(PileAAPaperTest, NarrowArtKeepsItsNaturalSizeCentred) {
   EXPECT_EQ(paper.ImageOrigin(), QPoint((host.PileView->PaperWidth() - natural.width()) / 2, 2));
   EXPECT_EQ(paper.Height, paper.ImageSize.height() + 5);
   EXPECT_EQ(paper.PaintBox()->geometry(), QRect(0, 0, host.PileView->PaperWidth(), paper.Height));
-  EXPECT_EQ(host.PileView->Papers().at(1)->Top, paper.Height);
+  EXPECT_EQ(host.PileView->TopOf(1), paper.Height);
 }
 
 TEST(PileAAPaperTest, WideArtIsScaledToThePileWidth) {
@@ -121,7 +121,7 @@ TEST(PileAAPaperTest, TypeSetOnTheMemoReplacesThePaper) {
   auto* art = dynamic_cast<TPileAAPaper*>(host.PileView->Papers().at(0).get());
   ASSERT_NE(art, nullptr);
   EXPECT_EQ(art->Colors, host.Params.ActivePaperColors);
-  EXPECT_EQ(host.PileView->Papers().at(1)->Top, art->Height);
+  EXPECT_EQ(host.PileView->TopOf(1), art->Height);
   memo->SetOption(kOptType, "Memo");
   EXPECT_NE(dynamic_cast<TSimplePilePaper*>(host.PileView->Papers().at(0).get()), nullptr);
   EXPECT_EQ(host.PaperAt(0).Editor()->toPlainText(), "art to be\n");

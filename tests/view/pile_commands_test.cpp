@@ -84,8 +84,7 @@ TEST(PileNavigationEmptyBookTest, UpAndDownChangeNothing) {
 TEST(PileNoCurrentMemoTest, NextSelectsFirstVisibleMemo) {
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook(NavigationBook());
-  const TPaper& third = *host.PileView->Papers()[3];
-  host.SetScrollPos(third.Top + 1);
+  host.SetScrollPos(host.PileView->TopOf(3) + 1);
   host.Dispatch(mcNext);
   EXPECT_EQ(host.GetCurrentIndex(), 3);
 }

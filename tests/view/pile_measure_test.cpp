@@ -1,5 +1,6 @@
-// Papers out of sight start with estimated heights and are measured on worker threads;
-// what shows is exact at once and keeps its place while the rest is measured.
+// Papers out of sight start with estimated heights; those near the view are measured on worker
+// threads, the rest only when they come near. What shows is exact at once and keeps its place
+// while heights around it turn exact.
 #include "test_view_host.h"
 
 #include "case_name.h"
@@ -42,14 +43,20 @@ int EagerHeight(const TTestViewHost& host, int index) {
   return ExactPaperHeight(host.Book.MemoAt(index)->Text(), host.PileView->Metrics());
 }
 
-// Every paper has its eager height, and the pile is stacked without gaps.
+// Every paper within two screens of the view has its eager height, and the pile is stacked
+// without gaps.
 void ExpectExactPile(const TTestViewHost& host) {
   const auto& papers = host.PileView->Papers();
   ASSERT_EQ(int(papers.size()), host.Book.Count());
+  const int screen = host.PileView->ScrollBox()->viewport()->height();
+  const int nearFrom = host.ScrollPos() - 2 * screen;
+  const int nearTo = host.ScrollPos() + 3 * screen;
   int top = 0;
   for (int i = 0; i < int(papers.size()); ++i) {
-    EXPECT_EQ(papers[size_t(i)]->Height, EagerHeight(host, i)) << i;
-    EXPECT_EQ(papers[size_t(i)]->Top, top) << i;
+    if (top + papers[size_t(i)]->Height > nearFrom && top < nearTo) {
+      EXPECT_EQ(papers[size_t(i)]->Height, EagerHeight(host, i)) << i;
+    }
+    EXPECT_EQ(host.PileView->TopOf(i), top) << i;
     top += papers[size_t(i)]->Height;
   }
   const int maximum = host.PileView->ScrollBox()->verticalScrollBar()->maximum();
@@ -77,6 +84,7 @@ const TextCase kTexts[] = {
     {"Empty", ""},
     {"LongWrapped", kLongWrapped},
     {"ManyLines", QString("line\r\n").repeated(30) + "last"},
+    {"EndsWithLineBreaks", "first\r\nlast\r\n\r\n"},
     {"Tabs", "\ta\tb\t\tc\r\n\t\tindented"},
     {"TallFallbackSmiley", "☺"},
     {"TallFallbackEmoji", "😀"},
@@ -91,8 +99,10 @@ TEST_P(PileHeightTest, WorkersWindowThreadAndEditorAgree) {
   texts << GetParam().Text;
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook(texts);
-  host.WaitUntilMeasured();
   const int last = host.Book.Count() - 1;
+  // Just below the view: near enough for the workers to measure it, out of sight.
+  host.SetScrollPos(host.PileView->TopOf(last) - host.PileView->ScrollBox()->viewport()->height() - 40);
+  host.WaitUntilMeasured();
   ASSERT_EQ(host.PaperAt(last).Editor(), nullptr);
   const int measured = host.PaperAt(last).Height;
   EXPECT_EQ(measured, EagerHeight(host, last));
@@ -125,13 +135,13 @@ TEST(PileMeasureTest, PaperInSightKeepsItsPlaceWhileHeightsAboveBecomeExact) {
   host.SelectMemoAt(first + 1);
   QWidget* editor = &host.EditorAt(first + 1);
   const int screenY = editor->mapTo(host.PileView->ScrollBox()->viewport(), QPoint(0, 0)).y();
-  const int topBefore = host.PaperAt(first + 1).Top;
+  const int topBefore = host.PileView->TopOf(first + 1);
   EXPECT_EQ(host.PaperAt(first + 1).Height, EagerHeight(host, first + 1));
 
   host.PileView->HoldMeasuring(false);
   host.WaitUntilMeasured();
 
-  EXPECT_NE(host.PaperAt(first + 1).Top, topBefore);  // the estimates above were not exact
+  EXPECT_NE(host.PileView->TopOf(first + 1), topBefore);  // the estimates above were not exact
   EXPECT_EQ(editor->mapTo(host.PileView->ScrollBox()->viewport(), QPoint(0, 0)).y(), screenY);
   ExpectExactPile(host);
 }
@@ -186,7 +196,7 @@ TEST(PileMeasureTest, ResizeInTheMiddleOfMeasuring) {
   QTest::qWait(20);  // some jobs done, others under way
   host.Window.resize(host.Window.width() - 120, host.Window.height());
   QApplication::processEvents();
-  for (int i = 0; host.PaperAt(i).Top < host.PileView->ScrollBox()->viewport()->height(); ++i)
+  for (int i = 0; host.PileView->TopOf(i) < host.PileView->ScrollBox()->viewport()->height(); ++i)
     EXPECT_EQ(host.PaperAt(i).Height, EagerHeight(host, i)) << i;
   EXPECT_EQ(host.EditorAt(0).width(), host.PileView->PaperWidth());
   host.WaitUntilMeasured();
@@ -206,7 +216,7 @@ TEST(PileMeasureTest, TypingInTheCurrentMemoWhileTheRestIsMeasured) {
   EXPECT_EQ(host.PaperAt(0).Height, beforeEnter + host.PileView->PaperLineHeight());
   EXPECT_EQ(host.PaperAt(0).Height, EagerHeight(host, 0));  // the editor holds the memo and its line break
   host.WaitUntilMeasured();
-  EXPECT_EQ(host.PaperAt(1).Top, host.PaperAt(0).Height);
+  EXPECT_EQ(host.PileView->TopOf(1), host.PaperAt(0).Height);
 }
 
 TEST(PileMeasureTest, MemosInsertedDeletedAndMovedWhileMeasuring) {
@@ -221,6 +231,91 @@ TEST(PileMeasureTest, MemosInsertedDeletedAndMovedWhileMeasuring) {
   host.WaitUntilMeasured();
   ExpectExactPile(host);
   for (int i = 0; i < host.Book.Count(); ++i) EXPECT_EQ(host.PaperAt(i).Memo, host.Book.MemoAt(i)) << i;
+}
+
+// Papers well below the view keep their estimates: nothing lays them out, at start or after a
+// change of width; those near the view turn exact again at the new width.
+TEST(PileMeasureTest, PapersFarFromTheViewAreNeverMeasured) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook(MixedTexts(300), 0);
+  host.WaitUntilMeasured();
+  const auto farPapersEstimated = [&] {
+    const int farTop = host.ScrollPos() + 4 * host.PileView->ScrollBox()->viewport()->height();
+    int far = 0;
+    for (int i = 0; i < host.Book.Count(); ++i)
+      if (host.PileView->TopOf(i) > farTop) {
+        ++far;
+        EXPECT_FALSE(host.PaperAt(i).HeightIsExact()) << i;
+      }
+    EXPECT_GT(far, 100);
+  };
+  farPapersEstimated();
+
+  host.Window.resize(host.Window.width() - 90, host.Window.height());
+  host.WaitUntilMeasured();
+  farPapersEstimated();
+  ExpectExactPile(host);
+}
+
+// Heights measured at a width are kept: back at that width the papers near the view are exact
+// at once, with nothing left to measure.
+TEST(PileMeasureTest, HeightsComeBackWithTheirWidth) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook(MixedTexts(300), 0);
+  host.WaitUntilMeasured();
+  const int wide = host.Window.width();
+  std::vector<int> heights;
+  for (const auto& paper : host.PileView->Papers()) heights.push_back(paper->Height);
+
+  host.Window.resize(wide - 90, host.Window.height());
+  host.WaitUntilMeasured();
+  host.PileView->HoldMeasuring(true);
+  host.Window.resize(wide, host.Window.height());
+  QApplication::processEvents();
+
+  EXPECT_TRUE(host.PileView->MeasuringDone());
+  ExpectExactPile(host);
+  for (int i = 0; i < host.Book.Count(); ++i) EXPECT_EQ(host.PaperAt(i).Height, heights[size_t(i)]) << i;
+  host.PileView->HoldMeasuring(false);
+}
+
+// A jump far into estimated papers: the current paper and its caret stay where they show while
+// the papers around them turn exact.
+TEST(PileMeasureTest, CurrentPaperKeepsItsPlaceAfterAJumpIntoEstimates) {
+  TTestViewHost host(TViewKind::Pile);
+  host.PileView->HoldMeasuring(true);
+  host.ShowBook(MixedTexts(300), 0);
+  host.SelectMemoAt(250);
+  host.PaperAt(250).SetCaretToEnd();
+  host.PileView->Notify(TViewNotify::vnShowCurrent);
+  TMemoForPileView& editor = host.EditorAt(250);
+  QWidget* sheet = host.PileView->ScrollBox()->viewport();
+  const int caretY = editor.mapTo(sheet, editor.cursorRect().topLeft()).y();
+  const int scrollBefore = host.ScrollPos();
+
+  host.PileView->HoldMeasuring(false);
+  host.WaitUntilMeasured();
+
+  EXPECT_NE(host.ScrollPos(), scrollBefore);  // the estimates above it were not exact
+  EXPECT_EQ(editor.mapTo(sheet, editor.cursorRect().topLeft()).y(), caretY);
+  EXPECT_EQ(host.EditorAt(250).height(), host.PaperAt(250).Height);
+  ExpectExactPile(host);
+}
+
+// A huge memo near the view keeps its estimate until it shows: no worker lays all of it out.
+TEST(PileMeasureTest, HugeMemoKeepsItsEstimateUntilItShows) {
+  QStringList texts = NumberedTexts();
+  texts << QString("日本語と English の行\r\n").repeated(20000);  // 340,000 characters
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook(texts);
+  const int huge = host.Book.Count() - 1;
+  host.SetScrollPos(host.PileView->TopOf(huge) - host.PileView->ScrollBox()->viewport()->height() - 40);
+  host.WaitUntilMeasured();
+  EXPECT_FALSE(host.PaperAt(huge).HeightIsExact());
+
+  host.SetScrollPos(host.PileView->TopOf(huge));
+  EXPECT_TRUE(host.PaperAt(huge).HeightIsExact());
+  EXPECT_EQ(host.PaperAt(huge).Height, EagerHeight(host, huge));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(PilePaperHeightTest, OneLineMemoIsTwoLinesAndTenPixels) {
     EXPECT_EQ(host.PaperAt(i).Height, 2 * line + 10);
     EXPECT_EQ(host.EditorAt(i).height(), 2 * line + 10);
   }
-  EXPECT_EQ(host.PileView->Papers()[1]->Top, host.PileView->Papers()[0]->Height);
+  EXPECT_EQ(host.PileView->TopOf(1), host.PileView->Papers()[0]->Height);
 }
 
 TEST(PilePaperHeightTest, EnterGrowsPaperBeforeCaretMoves) {
@@ -57,7 +57,7 @@ TEST(PilePaperHeightTest, EnterGrowsPaperBeforeCaretMoves) {
   EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
   EXPECT_EQ(editor.textCursor().position(), 4);
   EXPECT_EQ(editor.toPlainText(), "a\nb\n\n");
-  EXPECT_EQ(host.PileView->Papers()[1]->Top, host.PaperAt(0).Height);
+  EXPECT_EQ(host.PileView->TopOf(1), host.PaperAt(0).Height);
 }
 
 TEST(PilePaperHeightTest, PapersOutOfSightAreMeasuredLikeTheirEditors) {
@@ -68,9 +68,11 @@ TEST(PilePaperHeightTest, PapersOutOfSightAreMeasuredLikeTheirEditors) {
   for (int i = 0; i < 40; ++i) texts << kinds[i % kinds.size()] + QString(" %1").arg(i);
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook(texts);
-  host.WaitUntilMeasured();
-  ASSERT_EQ(host.PaperAt(39).Editor(), nullptr);
   for (int i = 30; i < 40; ++i) {
+    // Just below the view: near enough for the workers to measure it, out of sight.
+    host.SetScrollPos(host.PileView->TopOf(i) - host.PileView->ScrollBox()->viewport()->height() - 40);
+    host.WaitUntilMeasured();
+    ASSERT_EQ(host.PaperAt(i).Editor(), nullptr) << i;
     const int measured = host.PaperAt(i).Height;
     host.SelectMemoAt(i);
     EXPECT_EQ(host.PaperAt(i).Height, measured) << i;
@@ -152,14 +154,14 @@ TEST(PilePaperInputTest, PaperFollowsACompositionThatWrapsAndGivesItUp) {
   EXPECT_EQ(host.PaperAt(0).Height, (rows + 1) * line + 10);
   EXPECT_EQ(editor.height(), host.PaperAt(0).Height);
   EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
-  EXPECT_EQ(host.PileView->Papers()[1]->Top, host.PaperAt(0).Height);
+  EXPECT_EQ(host.PileView->TopOf(1), host.PaperAt(0).Height);
   EXPECT_EQ(host.Book.MemoAt(0)->Text(), "memo");
 
   // Escape in the input method takes the composition back: so does the paper.
   QInputMethodEvent cancel;
   QApplication::sendEvent(&editor, &cancel);
   EXPECT_EQ(host.PaperAt(0).Height, 2 * line + 10);
-  EXPECT_EQ(host.PileView->Papers()[1]->Top, 2 * line + 10);
+  EXPECT_EQ(host.PileView->TopOf(1), 2 * line + 10);
 }
 
 TEST(PilePaperInputTest, TabIsTypedIntoTheText) {
@@ -180,7 +182,8 @@ TEST(PileScrollTest, FocusingAPaperOutOfSightDoesNotScroll) {
   EXPECT_EQ(host.ScrollPos(), 0);
   host.PileView->Notify(TViewNotify::vnShowCurrent);
   const TPaper& paper = *host.PileView->Papers()[30];
-  EXPECT_EQ(paper.Top + paper.Height - host.ScrollPos(), host.PileView->ScrollBox()->viewport()->height() - 20);
+  EXPECT_EQ(host.PileView->TopOf(30) + paper.Height - host.ScrollPos(),
+            host.PileView->ScrollBox()->viewport()->height() - 20);
 }
 
 TEST(PileScrollTest, ShortDistancesScrollInTwentyPixelSteps) {
@@ -208,7 +211,7 @@ TEST(PileScrollTest, OnlyPapersInSightOrCurrentHaveEditors) {
   EXPECT_NE(host.PaperAt(0).Editor(), nullptr);
   EXPECT_EQ(host.PaperAt(40).Editor(), nullptr);
   EXPECT_NE(host.PaperAt(50).Editor(), nullptr);
-  host.PileView->ScrollBy(host.PileView->Papers()[40]->Top);
+  host.PileView->ScrollBy(host.PileView->TopOf(40));
   EXPECT_NE(host.PaperAt(40).Editor(), nullptr);
   EXPECT_EQ(host.PaperAt(0).Editor(), nullptr);
 }
