@@ -7,6 +7,7 @@
 #include "book/file_manager.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
+#include "folders/entry_identity.h"
 #include "folders/folder_paths.h"
 #include "mainwin/error_boundary.h"
 
@@ -29,22 +30,29 @@ constexpr int kManyBooks = 10;
 constexpr int kReturnPollMs = 1000;
 constexpr int kBottomBarNoteMs = 5000;
 
-// The path the file with stamp's inode has now: renamed in its folder, or its folder renamed.
+// The path the file with stamp's inode has now: renamed in its folder, moved into a folder beside
+// it or one level up or down, or its folder renamed. Moves further away count as gone.
 QString RenamedTo(const TDiskStamp& stamp, const QString& oldPath) {
-  const auto same = [&stamp](const QString& path) {
-    const TDiskStamp now = StampOfPath(path);
-    return now.Exists && now.Device == stamp.Device && now.Inode == stamp.Inode;
+  const TEntryIdentity wanted{stamp.Device, stamp.Inode};
+  const auto foundIn = [&wanted](const QString& folder) -> QString {
+    const QHash<QString, TEntryIdentity> entries = EntryIdentitiesIn(folder);
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+      if (entry.value() == wanted && entry.key().endsWith(kBookExtension)) return folder + entry.key();
+    return {};
   };
-  const QFileInfo old(oldPath);
-  const QDir folder = old.dir();
-  for (const QString& name : folder.entryList({QStringLiteral("*") + kBookExtension}, QDir::Files | QDir::Hidden))
-    if (same(folder.filePath(name))) return folder.filePath(name);
-  QDir parent = folder;
-  if (!parent.cdUp()) return {};
-  for (const QString& sibling : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-    const QString candidate = parent.filePath(sibling) + u'/' + old.fileName();
-    if (same(candidate)) return candidate;
-  }
+  const auto subfolders = [](const QString& folder) {
+    QStringList paths;
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+      paths << folder + name + u'/';
+    return paths;
+  };
+  const QString folder = QFileInfo(oldPath).path() + u'/';
+  const QString parent = QFileInfo(QDir::cleanPath(folder)).path() + u'/';
+  QStringList places{folder};
+  places << subfolders(folder) << parent << subfolders(parent);
+  places.removeDuplicates();
+  for (const QString& place : places)
+    if (const QString found = foundIn(place); !found.isEmpty()) return found;
   return {};
 }
 
@@ -201,7 +209,8 @@ bool TDiskWatch::FollowRename(TBook& book) {
   const QString oldFolder = QFileInfo(path).path() + u'/';
   const QString newFolder = QFileInfo(renamed).path() + u'/';
   // A folder renamed takes every open book inside along.
-  if (oldFolder != newFolder && QFileInfo(path).fileName() == QFileInfo(renamed).fileName())
+  if (oldFolder != newFolder && !QFileInfo::exists(oldFolder) &&
+      QFileInfo(path).fileName() == QFileInfo(renamed).fileName())
     Services.Moved(oldFolder, newFolder);
   else
     Services.Moved(path, renamed);

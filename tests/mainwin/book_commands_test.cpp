@@ -234,7 +234,9 @@ TEST_F(BookCommands, NamesWithALineBreakAreRefusedWithAMessage) {
         box->accept();
       });
       ask();
-      QTRY_COMPARE(message, QStringLiteral("名前に改行は使えません。"));
+      // QTest's own checks never fail a gtest test: the wait is gtest's.
+      ASSERT_TRUE(QTest::qWaitFor([&message] { return !message.isEmpty(); }));
+      EXPECT_EQ(message, QStringLiteral("名前に改行は使えません。"));
       EXPECT_EQ(Entries(), before);
     }
   }

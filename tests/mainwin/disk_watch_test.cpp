@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kWithin = 4000;
+// Changes are seen within 2 s (a book gone, after 2 s more); a loaded machine gets room.
+constexpr int kWithin = 10000;
 
 class DiskWatchTest : public WindowTest {
  protected:
@@ -33,7 +34,6 @@ class DiskWatchTest : public WindowTest {
     WaitForSaves();
     QApplication::processEvents();
   }
-  // Changes on disk are seen within 2 s; a loaded machine gets some room.
   static bool Within(const std::function<bool()>& seen) { return QTest::qWaitFor(seen, kWithin); }
   QMessageBox* Notice(const char* name) const { return Form->findChild<QMessageBox*>(QString::fromLatin1(name)); }
   QStringList BookFiles() const {
@@ -108,7 +108,9 @@ TEST_F(DiskWatchTest, ABookRenamedOnDiskIsFollowed) {
   QDir().mkpath(Root() + QStringLiteral("Books/Moved"));
   const QString renamed = Root() + QStringLiteral("Books/Moved/Trips.vopa");
   ASSERT_TRUE(QFile::rename(BookPath(), renamed));
+  const TBook* book = &Book();
   ASSERT_TRUE(Within([&] { return Book().GetPath() == renamed; }));
+  EXPECT_EQ(&Book(), book) << "the same book, not closed and opened again";
   Enter(0, 7);
   Type("!");
   Action("acSave")->trigger();

@@ -148,7 +148,9 @@ TEST_F(WindowTextTest, ATakenInFileWhoseBookCannotBeWrittenIsToldAndShown) {
 
   Form->SaveOpenBooks();
   WaitForSaves();
-  QTRY_COMPARE(BookFiles(), QStringList({"Test.vopa", "notes.vopa"}));
+  // QTest's own checks never fail a gtest test: the wait is gtest's.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return BookFiles() == QStringList({"Test.vopa", "notes.vopa"}); }))
+      << BookFiles().join(',').toStdString();
   EXPECT_EQ(Messages.size(), 1);
 }
 
@@ -326,7 +328,8 @@ TEST_F(WindowTextTest, DroppedFilesAreTakenInAndBinaryIsRefused) {
                  QUrl::fromLocalFile(Home.filePath("outside/picture.png"))});
   EXPECT_TRUE(Drop(PileEditor(0), files));
   CloseEveryMessageBox();
-  QTRY_COMPARE(Messages.size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }));
+  EXPECT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("picture.png")) << Messages[0].toStdString();
   EXPECT_EQ(Book().GetPath(), Home.filePath("Books/notes.vopa"));
   EXPECT_EQ(Texts(Book()), QStringList({"", "milk\r\n"}));
