@@ -149,8 +149,9 @@ TEST_F(WindowTextTest, ATakenInFileWhoseBookCannotBeWrittenIsToldAndShown) {
   Form->SaveOpenBooks();
   WaitForSaves();
   // QTest's own checks never fail a gtest test: the wait is gtest's.
-  ASSERT_TRUE(QTest::qWaitFor([this] { return BookFiles() == QStringList({"Test.vopa", "notes.vopa"}); }))
-      << BookFiles().join(',').toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    return BookFiles() == QStringList({"Test.vopa", "notes.vopa"});
+  })) << BookFiles().join(',').toStdString();
   EXPECT_EQ(Messages.size(), 1);
 }
 
