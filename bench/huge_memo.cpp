@@ -70,7 +70,7 @@ class TEditorPaintProbe : public QObject {
   ~TEditorPaintProbe() override { Area->removeEventFilter(this); }
   void WaitForPaint() {
     Painted = false;
-    RunEventLoopUntil([this] { return Painted; }, 60000);
+    RunEventLoopUntil([this] { return Painted; }, 2000);
   }
 
  protected:
