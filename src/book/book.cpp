@@ -48,7 +48,7 @@ int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   Q_ASSERT(memo && index >= 0 && &from != this);
   // The copy kept for a crash between the two writes is the same memo, under the same identity.
   memo->EnsureId();
-  from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->FText});
+  from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->Text()});
   index = std::min(index, Count());
   // Marked while it belongs to no book: an arrival is news of the list, not of the memo.
   memo->SetOption(kOptTransfered, kOptionTrue);

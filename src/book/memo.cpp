@@ -18,10 +18,28 @@ void TSMemo::SetOption(const QString& name, const QString& value) {
 }
 
 void TSMemo::SetText(const QString& text) {
+  TakePendingText();
   const QString trimmed = TrimMemoText(text);
   if (trimmed == FText) return;
   FText = trimmed;
   Changed(TMemoAspect::Text);
+}
+
+void TSMemo::SetPendingText(const TPendingText* source) {
+  Pending = source;
+  Changed(TMemoAspect::Text);
+}
+
+void TSMemo::TakePendingText() const {
+  if (!Pending) return;
+  const TPendingText* source = Pending;
+  Pending = nullptr;
+  FText = TrimMemoText(source->PendingMemoText());
+}
+
+QString TSMemo::FirstLine() const {
+  if (Pending) return Pending->PendingFirstLine();
+  return FText.left(FText.indexOf(QLatin1Char('\r')));
 }
 
 void TSMemo::Touch() {
@@ -47,7 +65,7 @@ QString MemoTitle(const TSMemo& memo) {
   if (!title.isEmpty()) return title;
   QString typeTitle = DefaultTitleOf(MemoTypeOf(memo.GetOption(kOptType)));
   if (!typeTitle.isEmpty()) return typeTitle;
-  QString firstLine = memo.Text().left(memo.Text().indexOf(QLatin1Char('\r')));
+  QString firstLine = memo.FirstLine();
   // An indented first line is titled without its indentation.
   qsizetype indent = 0;
   while (indent < firstLine.size() && (firstLine[indent].unicode() <= 32 || firstLine[indent].isSpace())) ++indent;

@@ -7,6 +7,19 @@
 
 class TBook;
 
+// The newest text of a memo while an editor holds it: the memo asks for it only when its text
+// is read, so typing in a long memo does not copy the whole text at every key.
+class TPendingText {
+ public:
+  // The memo's text, CR LF breaks, untrimmed.
+  virtual QString PendingMemoText() const = 0;
+  // The first line of that text as the memo keeps it (see TrimMemoText): its title's source.
+  virtual QString PendingFirstLine() const = 0;
+
+ protected:
+  ~TPendingText() = default;
+};
+
 // What a change of a memo touched: its text, its "Title" or "Type" option, or another option.
 enum class TMemoAspect : quint8 { Text, Title, Type, Option };
 
@@ -17,7 +30,13 @@ class TSMemo {
 
   TBook* Book() const { return FBook; }
   const TOptionList& Options() const { return FOptions; }
-  const QString& Text() const { return FText; }
+  // Reading the text takes a pending text over first.
+  const QString& Text() const {
+    if (Pending) TakePendingText();
+    return FText;
+  }
+  // The first line of Text(), read from a pending text without taking it over.
+  QString FirstLine() const;
 
   QString GetOption(const QString& name) const { return FOptions.Get(name); }
   // Sets (or deletes, for "") an option; touches the memo only when the value changes.
@@ -25,6 +44,12 @@ class TSMemo {
   // Takes over edited text trimmed as TrimMemoText does (the first line keeps its
   // indentation); touches only on change.
   void SetText(const QString& text);
+  // An editor changed the text: marks the memo changed now and takes the text from source
+  // when it is first read. The source stays valid until it calls TakePendingText or the memo
+  // takes a text set otherwise.
+  void SetPendingText(const TPendingText* source);
+  // Takes over the pending text now, trimmed as SetText does.
+  void TakePendingText() const;
   // Marks the book modified.
   void Touch();
   // The memo's "ID", given now when it has none. Not a change the user made: the book is not
@@ -40,7 +65,9 @@ class TSMemo {
 
   TBook* FBook;
   TOptionList FOptions;
-  QString FText;
+  // Filled from Pending on the first read after an edit.
+  mutable QString FText;
+  mutable const TPendingText* Pending = nullptr;
 };
 
 // The title shown for a memo in the list and wherever a memo is named.

@@ -9,6 +9,7 @@
 #include "folders/file_box.h"
 #include "mainwin/memo_commands.h"
 #include "mainwin/search_results_panel.h"
+#include "view/memo_editor.h"
 #include "view/view.h"
 
 #include <QAction>
@@ -35,7 +36,8 @@ std::vector<TMemoSnapshot> SnapshotOf(const TBook& book) {
 QString SelectedText() {
   const auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
   if (!editor) return {};
-  QString selected = editor->textCursor().selectedText();
+  const auto* memoEditor = qobject_cast<const TMemoEditor*>(editor);
+  QString selected = memoEditor ? memoEditor->SelectedRawText() : editor->textCursor().selectedText();
   const qsizetype lineEnd = selected.indexOf(QChar::ParagraphSeparator);
   if (lineEnd >= 0) selected.truncate(lineEnd);
   return selected.trimmed().isEmpty() ? QString() : selected;

@@ -1,5 +1,7 @@
 #include "view/match_highlight.h"
 
+#include "view/display_cuts.h"
+
 #include <QPlainTextEdit>
 
 namespace {
@@ -29,10 +31,19 @@ void TMatchHighlighter::Set(const TFindHighlight& highlight) {
 void TMatchHighlighter::FindMatches() {
   Matches.clear();
   if (Highlight.FoldedQuery.isEmpty()) return;
-  // Document positions count one unit per paragraph break, as the raw text does.
-  QString text = Editor.document()->toRawText();
+  // Matches are found in the text with its display cuts joined, then placed in the document.
+  QString text = JoinedRawText(*Editor.document());
   text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  Matches = FindAll(TFoldedText(text, Highlight.Options), Highlight.FoldedQuery);
+  const std::vector<TTextMatch> found = FindAll(TFoldedText(text, Highlight.Options), Highlight.FoldedQuery);
+  std::vector<int> ends;
+  ends.reserve(found.size() * 2);
+  for (const TTextMatch& match : found) {
+    ends.push_back(match.Start);
+    ends.push_back(match.Start + match.Length);
+  }
+  ends = ToDocumentPositions(*Editor.document(), ends);
+  Matches.reserve(found.size());
+  for (size_t at = 0; at + 1 < ends.size(); at += 2) Matches.push_back({ends[at], ends[at + 1] - ends[at]});
 }
 
 void TMatchHighlighter::Show() {

@@ -1,13 +1,206 @@
 #include "view/memo_editor.h"
 
+#include "book/text_trim.h"
+#include "view/display_cuts.h"
+#include "view/paper_text.h"
+
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+
+namespace {
+
+// What QTextDocument::toPlainText makes of a raw text.
+QString PlainFromRaw(QString text) {
+  for (QChar& c : text) {
+    switch (c.unicode()) {
+      case 0xfdd0:  // a frame's start and end
+      case 0xfdd1:
+      case QChar::ParagraphSeparator:
+      case QChar::LineSeparator:
+        c = QLatin1Char('\n');
+        break;
+      case QChar::Nbsp:
+        c = QLatin1Char(' ');
+        break;
+      default:
+        break;
+    }
+  }
+  return text;
+}
+
+// Blank as the memo trims it: a line separator becomes a line break there.
+bool IsBlank(QChar c) { return c.unicode() <= 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+
+// Whether the document holds more than blanks from position on.
+bool TextFollows(const QTextDocument& document, int position) {
+  for (QTextBlock block = document.lastBlock(); block.isValid() && block.position() + block.length() > position;
+       block = block.previous()) {
+    const QString text = block.text();
+    for (qsizetype at = qMax(0, position - block.position()); at < text.size(); ++at)
+      if (!IsBlank(text.at(at))) return true;
+  }
+  return false;
+}
+
+bool IsUndoOrRedo(const QKeyEvent* event) {
+  return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+}  // namespace
+
+TMemoEditor::TMemoEditor(QWidget* parent) : QPlainTextEdit(parent) {
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int /*removed*/, int added) { RecordChange(position, added); });
+}
+
+void TMemoEditor::RecordChange(int position, int added) {
+  if (TrackingEdit) Changes.push_back({position, added});
+}
+
+void TMemoEditor::LoadText(const QString& editorText) { SetCutPlainText(*this, editorText); }
+
+QString TMemoEditor::JoinedRawText() const { return ::JoinedRawText(*document()); }
+
+QString TMemoEditor::FirstMemoLine() const {
+  // The text up to the end of the first line that holds more than blanks.
+  QString head;
+  qsizetype firstWord = -1;
+  int headEnd = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    if (block.position() > 0 && !ContinuesLine(block)) head.append(QLatin1Char('\n'));
+    const qsizetype blockStart = head.size();
+    head.append(block.text());
+    headEnd = block.position() + block.length() - 1;
+    for (qsizetype at = blockStart; firstWord < 0 && at < head.size(); ++at)
+      if (!IsBlank(head.at(at))) firstWord = at;
+    if (firstWord < 0) continue;
+    const qsizetype lineEnd = head.indexOf(QChar::LineSeparator, qMax(firstWord, blockStart));
+    if (lineEnd >= 0) {
+      headEnd = block.position() + int(lineEnd - blockStart) + 1;
+      head.truncate(lineEnd);
+      break;
+    }
+    if (!ContinuesLine(block.next())) break;
+  }
+  // Trimmed as the whole text would be: the line loses its trailing blanks only when it is the last.
+  if (TextFollows(*document(), headEnd)) head.append(QStringLiteral("\nx"));
+  const QString trimmed = TrimMemoText(ToMemoText(head));
+  return trimmed.left(trimmed.indexOf(QLatin1Char('\r')));
+}
+
+QString TMemoEditor::SelectedRawText() const {
+  const QTextCursor cursor = textCursor();
+  return ::JoinedRawText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QString TMemoEditor::JoinedPlainText() const { return PlainFromRaw(JoinedRawText()); }
+
+bool TMemoEditor::Edit(const std::function<void()>& edit) {
+  // An edit inside an edit is part of it.
+  if (TrackingEdit) {
+    edit();
+    return true;
+  }
+  Changes.clear();
+  TrackingEdit = true;
+  edit();
+  TrackingEdit = false;
+  if (Changes.empty()) return false;
+  const std::vector<TChange> changes = std::move(Changes);
+  Changes.clear();
+  if (!NeedsFixing(changes)) return true;
+  QTextCursor fix(document());
+  // Part of the user's edit: undo takes the cuts back with it. Opened only when needed: an
+  // edit block of its own keeps Qt from merging the next typed character into this one's undo.
+  fix.joinPreviousEditBlock();
+  const int end = document()->characterCount() - 1;
+  int first = INT_MAX;
+  int last = 0;
+  for (const TChange& change : changes) {
+    const int from = qMin(change.Position, end);
+    const int to = qMin(change.Position + change.Added, end);
+    MarkLineBreaks(fix, from, to);
+    first = qMin(first, document()->findBlock(from).blockNumber());
+    last = qMax(last, document()->findBlock(to).blockNumber());
+  }
+  DropEmptyPieces(fix, first, last);
+  last = qMin(last, document()->blockCount() - 1);
+  CutLongBlocks(fix, first, last);
+  fix.endEditBlock();
+  return true;
+}
+
+bool TMemoEditor::NeedsFixing(const std::vector<TChange>& changes) const {
+  const int end = document()->characterCount() - 1;
+  for (const TChange& change : changes) {
+    const int from = qMin(change.Position, end);
+    const int to = qMin(change.Position + change.Added, end);
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+      if (block.length() - 1 > kDisplayBlockLimit) return true;
+      if ((block.position() > from && ContinuesLine(block)) || IsEmptyPiece(block)) return true;
+    }
+  }
+  return false;
+}
+
+bool TMemoEditor::CrossedOnlyCut(int from, int to) const {
+  if (qAbs(from - to) != 1) return false;
+  const QTextBlock after = document()->findBlock(qMax(from, to));
+  return after.position() == qMax(from, to) && ContinuesLine(after);
+}
+
+void TMemoEditor::StepOverCutToDelete(const QKeyEvent* event) {
+  QTextCursor cursor = textCursor();
+  if (cursor.hasSelection()) return;
+  const QTextBlock block = cursor.block();
+  const bool backward = event->matches(QKeySequence::Backspace) || event->matches(QKeySequence::DeleteStartOfWord) ||
+                        event->key() == Qt::Key_Backspace;
+  const bool forward = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
+  if (backward && cursor.atBlockStart() && ContinuesLine(block))
+    cursor.movePosition(QTextCursor::PreviousCharacter);
+  else if (forward && cursor.atBlockEnd() && ContinuesLine(block.next()))
+    cursor.movePosition(QTextCursor::NextCharacter);
+  else
+    return;
+  setTextCursor(cursor);
+}
+
+void TMemoEditor::keyPressEvent(QKeyEvent* event) {
+  if (IsUndoOrRedo(event)) {
+    // The document brings the cuts back as they were.
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  StepOverCutToDelete(event);
+  const int before = textCursor().position();
+  const bool edited = Edit([&] { QPlainTextEdit::keyPressEvent(event); });
+  // A move that only stepped over a cut goes on: the cut is no place of the line.
+  if (!edited && CrossedOnlyCut(before, textCursor().position())) QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemoEditor::inputMethodEvent(QInputMethodEvent* event) {
+  Edit([&] { QPlainTextEdit::inputMethodEvent(event); });
+}
 
 bool TMemoEditor::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
 
 void TMemoEditor::insertFromMimeData(const QMimeData* source) {
   if (!canInsertFromMimeData(source)) return;
-  insertPlainText(source->text());
+  Edit([&] { insertPlainText(source->text()); });
   ensureCursorVisible();
+}
+
+QMimeData* TMemoEditor::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  const QString joined = SelectedRawText();
+  if (joined.size() == cursor.selectionEnd() - cursor.selectionStart())
+    return QPlainTextEdit::createMimeDataFromSelection();
+  auto* data = new QMimeData;
+  data->setText(PlainFromRaw(joined));
+  return data;
 }
 
 void TMemoEditor::SetHighlight(const TFindHighlight& highlight) {

@@ -92,7 +92,7 @@ void TSimplePagePaper::Load() {
   RemoveChangeHandler();
   QPlainTextEdit* editor = Editor();
   if (Memo) {
-    editor->setPlainText(EditorTextOf(*Memo));
+    static_cast<TMemoEditor*>(editor)->LoadText(EditorTextOf(*Memo));
     PutCaretAtTextEnd(*editor);
     // The caret waits at the end, but a memo is read from its top.
     editor->verticalScrollBar()->setValue(0);
@@ -109,7 +109,7 @@ void TSimplePagePaper::Load() {
 void TSimplePagePaper::Save() {
   if (!Memo) return;
   LoadState = TLoadState::Saving;
-  Memo->SetText(ToMemoText(Editor()->document()->toRawText()));
+  Memo->SetText(ToMemoText(static_cast<TMemoEditor*>(Editor())->JoinedRawText()));
   LoadState = TLoadState::Loaded;
 }
 
@@ -124,7 +124,7 @@ void TSimplePagePaper::NewMemoFromTyping() {
   if (Editor()->document()->isEmpty()) return;
   RemoveChangeHandler();
   TViewHost& host = View.Host;
-  const int index = host.InsertMemo(ToMemoText(Editor()->document()->toRawText()), 0, nullptr);
+  const int index = host.InsertMemo(ToMemoText(static_cast<TMemoEditor*>(Editor())->JoinedRawText()), 0, nullptr);
   if (index < 0) {
     SetChangeHandler(&TSimplePagePaper::NewMemoFromTyping);
     return;

@@ -1,5 +1,7 @@
 #include "view/paper_height.h"
 
+#include "view/display_cuts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -11,20 +13,36 @@ namespace {
 constexpr int kMinLines = 2;
 constexpr int kPaperPadding = 10;
 
-// Calls f for each line of a memo text as an editor loads it: the text's lines and the
-// empty line after its last break; an empty memo loads as one empty line.
+// Calls f for each piece of a line as an editor holds it, cut where a long line is cut.
+template <typename F>
+void ForEachPiece(QStringView line, F f) {
+  if (line.size() <= kDisplayBlockLimit) {
+    f(line);
+    return;
+  }
+  const QString owned = line.toString();
+  qsizetype start = 0;
+  for (qsizetype cut = DisplayCutIn(owned, 0); cut >= 0; cut = DisplayCutIn(owned, start)) {
+    f(line.sliced(start, cut - start));
+    start = cut;
+  }
+  f(line.sliced(start));
+}
+
+// Calls f for each block of a memo text as an editor loads it: the text's lines (long ones in
+// pieces) and the empty line after its last break; an empty memo loads as one empty line.
 template <typename F>
 void ForEachLoadedLine(QStringView text, F f) {
   qsizetype start = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c != u'\r' && c != u'\n') continue;
-    f(text.mid(start, i - start));
+    ForEachPiece(text.mid(start, i - start), f);
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     start = i + 1;
   }
   // A text that ends with a break has an empty line after it, before the editor's own.
-  if (!text.isEmpty()) f(text.mid(start));
+  if (!text.isEmpty()) ForEachPiece(text.mid(start), f);
   f(QStringView());
 }
 

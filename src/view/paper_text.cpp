@@ -1,5 +1,7 @@
 #include "view/paper_text.h"
 
+#include "view/display_cuts.h"
+
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -53,14 +55,17 @@ int ToMemoPosition(const QString& memoText, int editorPosition) {
 void SelectMemoStretch(QPlainTextEdit& editor, const QString& memoText, TTextMatch stretch) {
   const int last = editor.document()->characterCount() - 1;
   QTextCursor cursor = editor.textCursor();
-  cursor.setPosition(qBound(0, ToEditorPosition(memoText, stretch.Start), last));
-  cursor.setPosition(qBound(0, ToEditorPosition(memoText, stretch.Start + stretch.Length), last),
-                     QTextCursor::KeepAnchor);
+  const int start = ToEditorPosition(memoText, stretch.Start);
+  const std::vector<int> ends =
+      ToDocumentPositions(*editor.document(), {start, ToEditorPosition(memoText, stretch.Start + stretch.Length)});
+  cursor.setPosition(qBound(0, ends.front(), last));
+  cursor.setPosition(qBound(0, ends.back(), last), QTextCursor::KeepAnchor);
   editor.setTextCursor(cursor);
 }
 
 TTextMatch MemoSelection(const QPlainTextEdit& editor, const QString& memoText) {
   const QTextCursor cursor = editor.textCursor();
-  const int start = ToMemoPosition(memoText, cursor.selectionStart());
-  return {start, ToMemoPosition(memoText, cursor.selectionEnd()) - start};
+  const QTextDocument& document = *editor.document();
+  const int start = ToMemoPosition(memoText, ToJoinedPosition(document, cursor.selectionStart()));
+  return {start, ToMemoPosition(memoText, ToJoinedPosition(document, cursor.selectionEnd())) - start};
 }

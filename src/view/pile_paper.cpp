@@ -3,6 +3,7 @@
 #include "book/book.h"
 #include "book/text_trim.h"
 #include "view/colors.h"
+#include "view/display_cuts.h"
 #include "view/paper_text.h"
 #include "view/pile_view.h"
 
@@ -44,7 +45,7 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
   if (Paper && IsEnterKey(event))
     Paper->EnterKey();
   else
-    QPlainTextEdit::keyPressEvent(event);
+    TMemoEditor::keyPressEvent(event);
   // The editor never scrolls itself; the pile follows typing and keys that move the caret
   // (Ctrl+Home, Page Down and the like), which could otherwise leave it out of sight.
   if (Paper && (!event->text().isEmpty() || textCursor().position() != caretBefore))
@@ -52,7 +53,7 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
-  QPlainTextEdit::inputMethodEvent(event);
+  TMemoEditor::inputMethodEvent(event);
   // A composition is laid out with the text but is no edit of it: the paper follows it here,
   // as it follows typed text through the change handler.
   if (Paper && !Paper->EditorTextPending()) {
@@ -139,7 +140,7 @@ TMemoForPileView* TSimplePilePaper::MakeEditor() {
 void TSimplePilePaper::LoadEditorText() {
   TMemoForPileView* editor = Editor();
   if (!editor || !TextPending) return;
-  editor->setPlainText(LoadedText(*Memo));  // no edit: nothing is written back while pending
+  editor->LoadText(LoadedText(*Memo));  // no edit: nothing is written back while pending
   PutCaretAtTextEnd(*editor);
   TextPending = false;
   FitHeight();
@@ -148,13 +149,14 @@ void TSimplePilePaper::LoadEditorText() {
 void TSimplePilePaper::ReleaseEditor() {
   TMemoForPileView* editor = Editor();
   if (!editor) return;
+  Memo->TakePendingText();
   editor->Detach();
   QObject::disconnect(editor, nullptr, nullptr, nullptr);
   editor->hide();
   editor->deleteLater();
   Control = nullptr;
   TextPending = false;
-  // The editor wrote every change into the memo: its height is the memo text's.
+  // The memo has the editor's text: its height is the memo text's.
   Measured.Retext(Memo->Text(), Pile.TextWidth());
 }
 
@@ -198,7 +200,7 @@ void TSimplePilePaper::ApplyFont() {
 void TSimplePilePaper::Load() {
   if (LoadState == TLoadState::Saving) return;
   if (TMemoForPileView* editor = Editor(); editor && !TextPending) {
-    editor->setPlainText(LoadedText(*Memo));
+    editor->LoadText(LoadedText(*Memo));
     PutCaretAtTextEnd(*editor);
   }
   if (Memo->GetOption(kOptTransfered) == kOptionTrue) SetColors(View.Host.Prm().TransferedPaperColors);
@@ -207,13 +209,12 @@ void TSimplePilePaper::Load() {
 
 void TSimplePilePaper::Save() {
   LoadState = TLoadState::Saving;
-  if (TMemoForPileView* editor = Editor(); editor && !TextPending)
-    Memo->SetText(ToMemoText(editor->document()->toRawText()));
+  if (TMemoForPileView* editor = Editor(); editor && !TextPending) Memo->SetText(ToMemoText(editor->JoinedRawText()));
   LoadState = TLoadState::Loaded;
 }
 
 QString TSimplePilePaper::EditorText() const {
-  if (TMemoForPileView* editor = Editor(); editor && !TextPending) return editor->toPlainText();
+  if (TMemoForPileView* editor = Editor(); editor && !TextPending) return editor->JoinedPlainText();
   return LoadedText(*Memo);
 }
 
@@ -251,12 +252,14 @@ void TSimplePilePaper::MeasureExact() {
     // The document wraps at the editor's width, which follows the pile's only when placed.
     if (editor->width() != Pile.PaperWidth()) editor->resize(Pile.PaperWidth(), editor->height());
     height = DocumentPaperHeight(*editor->document(), FLineHeight);
-    // The editor's text moves on at every edit: only the width it now shows at holds.
+    // The editor's text moves on at every edit and is the memo's only once the editor goes
+    // (see ReleaseEditor): only the height at the width it now shows is kept.
     Measured.Clear();
+    Measured.Keep(QString(), Pile.TextWidth(), height);
   } else {
     height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
+    Measured.Keep(Memo->Text(), Pile.TextWidth(), height);
   }
-  Measured.Keep(Memo->Text(), Pile.TextWidth(), height);
   SetHeight(height);
 }
 
@@ -285,10 +288,15 @@ void TSimplePilePaper::WriteBack() {
   if (!editor || TextPending || !editor->document()->isModified()) return;
   FitHeight();
   LoadState = TLoadState::WritingBack;
-  Save();
+  Memo->SetPendingText(this);
+  LoadState = TLoadState::Loaded;
   editor->document()->setModified(false);
   View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
 }
+
+QString TSimplePilePaper::PendingMemoText() const { return ToMemoText(Editor()->JoinedRawText()); }
+
+QString TSimplePilePaper::PendingFirstLine() const { return Editor()->FirstMemoLine(); }
 
 void TSimplePilePaper::EnterKey() {
   TMemoForPileView* editor = EnsureEditor();
@@ -299,9 +307,11 @@ void TSimplePilePaper::EnterKey() {
   QTextCursor edit(editor->document());
   edit.setPosition(cursor.selectionStart());
   edit.setPosition(cursor.selectionEnd(), QTextCursor::KeepAnchor);
-  edit.insertText(QStringLiteral("\n"));
+  editor->Edit([&] { edit.insertText(QStringLiteral("\n")); });
   FitHeight();
-  SetCaret(position + 1);
+  QTextCursor caret = editor->textCursor();
+  caret.setPosition(position + 1);
+  editor->setTextCursor(caret);
   editor->setUpdatesEnabled(true);
   editor->repaint();
 }
@@ -310,7 +320,7 @@ void TSimplePilePaper::ReplaceText(const QString& editorText, int caret) {
   TMemoForPileView* editor = EnsureEditor();
   QTextCursor edit(editor->document());
   edit.select(QTextCursor::Document);
-  edit.insertText(editorText);  // an edit: the change handler writes it back
+  editor->Edit([&] { edit.insertText(editorText); });  // an edit: the change handler writes it back
   // Text moved between memos: an undo here would bring back what now lives in another memo.
   editor->document()->clearUndoRedoStacks();
   SetCaret(caret);
@@ -319,7 +329,8 @@ void TSimplePilePaper::ReplaceText(const QString& editorText, int caret) {
 void TSimplePilePaper::SetCaret(int position) {
   TMemoForPileView* editor = EnsureEditor();
   QTextCursor cursor = editor->textCursor();
-  cursor.setPosition(qBound(0, position, editor->document()->characterCount() - 1));
+  const int joined = qBound(0, position, editor->document()->characterCount() - 1);
+  cursor.setPosition(ToDocumentPosition(*editor->document(), joined));
   editor->setTextCursor(cursor);
 }
 
@@ -385,8 +396,8 @@ void TSimplePilePaper::HandleCommand(TMemoCommand& code) {
 
 void TSimplePilePaper::Divide() {
   TMemoForPileView* editor = EnsureEditor();
-  const QString text = editor->toPlainText();
-  const int split = editor->textCursor().selectionStart();
+  const QString text = editor->JoinedPlainText();
+  const int split = ToJoinedPosition(*editor->document(), editor->textCursor().selectionStart());
   const QString rest = text.mid(split);
   const QString head = TrimMemoText(text.left(split));
   // A split at a line's start keeps that line's indentation; inside a line the blanks

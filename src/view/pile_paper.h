@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/memo.h"
 #include "view/memo_editor.h"
 #include "view/paper_height.h"
 #include "view/view.h"
@@ -36,7 +37,7 @@ class TMemoForPileView : public TMemoEditor {
 
 // A text memo in the pile view. Its editor exists only while the paper is in sight
 // or current; otherwise the paper is measured from the memo's text alone.
-class TSimplePilePaper : public TPaper {
+class TSimplePilePaper : public TPaper, public TPendingText {
  public:
   explicit TSimplePilePaper(TPileView& view);
   ~TSimplePilePaper() override;
@@ -72,8 +73,11 @@ class TSimplePilePaper : public TPaper {
   // Measures the paper exactly and restacks the pile when its height changed.
   void FitHeight();
   void MeasureLineHeight();
-  // The editor's change handler: writes every edit into the memo at once.
+  // The editor's change handler: tells the memo of every edit at once; the memo reads the
+  // text when it is needed (see TPendingText).
   void WriteBack();
+  QString PendingMemoText() const override;
+  QString PendingFirstLine() const override;
   // Enter typed into the editor: grows the paper before the caret moves down.
   void EnterKey();
 

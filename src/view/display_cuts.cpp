@@ -1,0 +1,170 @@
+#include "view/display_cuts.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+
+namespace {
+
+// The block format property that marks a block continuing the line before it.
+constexpr int kContinuesLineProperty = QTextFormat::UserProperty + 0x5643;
+// How far before the limit a blank or punctuation mark is looked for.
+constexpr qsizetype kBreakSearch = 200;
+// Enough text around a cut to tell a grapheme boundary.
+constexpr qsizetype kBoundaryContext = 32;
+
+bool IsGraphemeBoundary(const QString& text, qsizetype at) {
+  const qsizetype start = qMax<qsizetype>(0, at - kBoundaryContext);
+  const qsizetype end = qMin(text.size(), at + kBoundaryContext);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + start, end - start);
+  finder.setPosition(at - start);
+  return finder.isAtBoundary();
+}
+
+bool IsBreakAfter(QChar c) { return c.isSpace() || c.isPunct(); }
+
+QTextBlockFormat Marked(QTextBlockFormat format, bool continues) {
+  if (continues)
+    format.setProperty(kContinuesLineProperty, true);
+  else
+    format.clearProperty(kContinuesLineProperty);
+  return format;
+}
+
+}  // namespace
+
+qsizetype DisplayCutIn(const QString& text, qsizetype from, qsizetype limit) {
+  const qsizetype end = from + limit;
+  if (text.size() <= end) return -1;
+  for (qsizetype at = end; at > end - kBreakSearch && at > from; --at)
+    if (IsBreakAfter(text.at(at - 1)) && IsGraphemeBoundary(text, at)) return at;
+  for (qsizetype at = end; at > from; --at)
+    if (IsGraphemeBoundary(text, at)) return at;
+  return end;  // one grapheme over the limit: rather a bad cut than an endless block
+}
+
+bool ContinuesLine(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuesLineProperty); }
+
+void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
+  QString cutText;
+  std::vector<int> continuing;
+  int blockNumber = 0;
+  qsizetype lineStart = 0;
+  while (lineStart <= editorText.size()) {
+    qsizetype lineEnd = editorText.indexOf(QLatin1Char('\n'), lineStart);
+    if (lineEnd < 0) lineEnd = editorText.size();
+    if (lineEnd - lineStart > kDisplayBlockLimit) {
+      if (cutText.isEmpty()) {
+        cutText.reserve(editorText.size() + editorText.size() / kDisplayBlockLimit + 1);
+        cutText.append(QStringView(editorText).first(lineStart));
+      }
+      const QString line = editorText.mid(lineStart, lineEnd - lineStart);
+      qsizetype pieceStart = 0;
+      for (qsizetype cut = DisplayCutIn(line, 0); cut >= 0; cut = DisplayCutIn(line, pieceStart)) {
+        cutText.append(QStringView(line).sliced(pieceStart, cut - pieceStart)).append(QLatin1Char('\n'));
+        continuing.push_back(++blockNumber);
+        pieceStart = cut;
+      }
+      cutText.append(QStringView(line).sliced(pieceStart));
+    } else if (!continuing.empty()) {
+      cutText.append(QStringView(editorText).sliced(lineStart, lineEnd - lineStart));
+    }
+    if (lineEnd < editorText.size() && !cutText.isEmpty()) cutText.append(QLatin1Char('\n'));
+    ++blockNumber;
+    lineStart = lineEnd + 1;
+  }
+  QTextDocument& document = *editor.document();
+  if (continuing.empty()) {
+    editor.setPlainText(editorText);
+    return;
+  }
+  editor.setPlainText(cutText);
+  document.setUndoRedoEnabled(false);
+  for (const int number : continuing) {
+    QTextCursor mark(document.findBlockByNumber(number));
+    mark.setBlockFormat(Marked(mark.blockFormat(), true));
+  }
+  document.setUndoRedoEnabled(true);
+  document.setModified(false);
+}
+
+void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock) {
+  QTextBlock block = edit.document()->findBlockByNumber(firstBlock);
+  for (int count = lastBlock - firstBlock + 1; count > 0 && block.isValid(); --count) {
+    while (block.length() - 1 > kDisplayBlockLimit) {
+      const qsizetype cut = DisplayCutIn(block.text(), 0);
+      edit.setPosition(block.position() + int(cut));
+      edit.insertBlock(Marked(block.blockFormat(), true), edit.charFormat());
+      block = block.next();
+    }
+    block = block.next();
+  }
+}
+
+bool IsEmptyPiece(const QTextBlock& block) { return block.length() == 1 && ContinuesLine(block); }
+
+void DropEmptyPieces(QTextCursor& edit, int firstBlock, int lastBlock) {
+  QTextBlock block = edit.document()->findBlockByNumber(firstBlock);
+  for (int count = lastBlock - firstBlock + 1; count > 0 && block.isValid(); --count) {
+    if (!IsEmptyPiece(block)) {
+      block = block.next();
+      continue;
+    }
+    const QTextBlock first = block.previous();
+    const bool continues = ContinuesLine(first);
+    edit.setPosition(first.next().position());
+    edit.deletePreviousChar();
+    block = edit.block();
+    edit.setBlockFormat(Marked(block.blockFormat(), continues));
+  }
+}
+
+void MarkLineBreaks(QTextCursor& edit, int from, int to) {
+  QTextBlock block = edit.document()->findBlock(from);
+  for (block = block.next(); block.isValid() && block.position() <= to; block = block.next()) {
+    if (!ContinuesLine(block)) continue;
+    edit.setPosition(block.position());
+    edit.setBlockFormat(Marked(block.blockFormat(), false));
+  }
+}
+
+QString JoinedRawText(const QTextDocument& document, int from, int to) {
+  if (to < 0) to = document.characterCount() - 1;
+  QString text;
+  text.reserve(to - from);
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+    if (block.position() > from && !ContinuesLine(block)) text.append(QChar::ParagraphSeparator);
+    const int start = qMax(from - block.position(), 0);
+    const int end = qMin(to - block.position(), block.length() - 1);
+    if (end > start) text.append(QStringView(block.text()).sliced(start, end - start));
+  }
+  return text;
+}
+
+int ToJoinedPosition(const QTextDocument& document, int documentPosition) {
+  int cuts = 0;
+  for (QTextBlock block = document.begin(); block.isValid() && block.position() <= documentPosition;
+       block = block.next())
+    if (ContinuesLine(block)) ++cuts;
+  return documentPosition - cuts;
+}
+
+std::vector<int> ToDocumentPositions(const QTextDocument& document, const std::vector<int>& sortedPositions) {
+  std::vector<int> positions;
+  positions.reserve(sortedPositions.size());
+  auto next = sortedPositions.begin();
+  int cuts = 0;
+  for (QTextBlock block = document.begin(); block.isValid() && next != sortedPositions.end(); block = block.next()) {
+    if (ContinuesLine(block)) ++cuts;
+    // The block's end in the joined text; a position on a cut stays in the earlier block.
+    const int end = block.position() + block.length() - 1 - cuts;
+    for (; next != sortedPositions.end() && (*next <= end || !block.next().isValid()); ++next)
+      positions.push_back(*next + cuts);
+  }
+  return positions;
+}
+
+int ToDocumentPosition(const QTextDocument& document, int joinedPosition) {
+  return ToDocumentPositions(document, {joinedPosition}).front();
+}

@@ -1,0 +1,266 @@
+#include "test_view_host.h"
+
+#include "book/text_trim.h"
+#include "view/case_name.h"
+#include "view/display_cuts.h"
+#include "view/paper_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextBlock>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLimit = kDisplayBlockLimit;
+
+// Mixed Japanese and English without blanks or punctuation: cuts fall at the limit.
+QString Unbroken(int length) {
+  const QString pattern = QStringLiteral("日本語textあいうABC漢字mixed");
+  QString text;
+  while (text.size() < length) text += pattern;
+  return text.left(length);
+}
+
+// Words and sentences: cuts fall after a blank or a punctuation mark.
+QString Prose(int length) {
+  const QString pattern = QStringLiteral("ログの行 log line 12345、続きの文です。 ");
+  QString text;
+  while (text.size() < length) text += pattern;
+  return text.left(length);
+}
+
+TEST(DisplayCutTest, FitsWithoutCutUpToTheLimit) {
+  EXPECT_EQ(DisplayCutIn(Unbroken(kLimit), 0), -1);
+  EXPECT_EQ(DisplayCutIn(Unbroken(kLimit + 1), 0), kLimit);
+  EXPECT_EQ(DisplayCutIn(Unbroken(kLimit + 10), 10), -1);
+}
+
+TEST(DisplayCutTest, PrefersABreakNearTheLimit) {
+  const QString text = Prose(3 * kLimit);
+  const qsizetype cut = DisplayCutIn(text, 0);
+  ASSERT_GT(cut, kLimit - 200);
+  ASSERT_LE(cut, kLimit);
+  EXPECT_TRUE(text.at(cut - 1).isSpace() || text.at(cut - 1).isPunct()) << int(text.at(cut - 1).unicode());
+}
+
+TEST(DisplayCutTest, NeverSplitsACharacter) {
+  const QString pair = Unbroken(kLimit - 1) + QStringLiteral("😀") + Unbroken(100);
+  EXPECT_EQ(DisplayCutIn(pair, 0), kLimit - 1);
+  const QString combining = Unbroken(kLimit - 1) + QStringLiteral("e\u0301\u0323") + Unbroken(100);
+  EXPECT_EQ(DisplayCutIn(combining, 0), kLimit - 1);
+}
+
+// Long texts compared where they first differ.
+::testing::AssertionResult SameText(const QString& actual, const QString& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  qsizetype at = 0;
+  while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at)) ++at;
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at " << at << ": \""
+                                       << actual.mid(at - 5, 12).toStdString() << "\" against \""
+                                       << expected.mid(at - 5, 12).toStdString() << '"';
+}
+
+// One edit made the same way in a pile paper's editor (cut) and in a plain editor (one block).
+struct TEditCase {
+  std::string name;
+  std::function<void(QWidget&)> keys;
+};
+
+void PrintTo(const TEditCase& c, std::ostream* os) { *os << c.name; }
+
+void Press(QWidget& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  for (int i = 0; i < times; ++i) QTest::keyClick(&editor, key, modifiers);
+}
+
+const TEditCase kEdits[] = {
+    {"Type", [](QWidget& e) { QTest::keyClicks(&e, "xy z"); }},
+    {"Backspace", [](QWidget& e) { Press(e, Qt::Key_Backspace, Qt::NoModifier, 2); }},
+    {"Delete", [](QWidget& e) { Press(e, Qt::Key_Delete, Qt::NoModifier, 2); }},
+    {"DeleteBackAndForth",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Delete, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Backspace, Qt::NoModifier, 3);
+       QTest::keyClicks(&e, "k");
+     }},
+    {"BackspaceWord", [](QWidget& e) { Press(e, Qt::Key_Backspace, Qt::ControlModifier); }},
+    {"Enter", [](QWidget& e) { Press(e, Qt::Key_Return); }},
+    {"EnterThenBackspace",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Return);
+       Press(e, Qt::Key_Backspace);
+     }},
+    {"SelectOverCutAndType",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Left, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Right, Qt::ShiftModifier, 6);
+       QTest::keyClicks(&e, "Q");
+     }},
+    {"TypeUndoAll",
+     [](QWidget& e) {
+       QTest::keyClicks(&e, "ab");
+       Press(e, Qt::Key_Return);
+       QTest::keyClicks(&e, "cd");
+       Press(e, Qt::Key_Z, Qt::ControlModifier, 6);
+     }},
+    {"UndoRedo",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Return);
+       QTest::keyClicks(&e, "cd");
+       Press(e, Qt::Key_Backspace, Qt::NoModifier, 4);
+       Press(e, Qt::Key_Z, Qt::ControlModifier, 4);
+       Press(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 2);
+     }},
+    {"PasteLongLine",
+     [](QWidget& e) {
+       QApplication::clipboard()->setText(Prose(2 * kLimit + 17));
+       Press(e, Qt::Key_V, Qt::ControlModifier);
+     }},
+};
+
+// Memo texts with lines under, at and over the limit and awkward characters where a cut falls.
+struct TTextCase {
+  std::string name;
+  QString text;
+};
+
+void PrintTo(const TTextCase& c, std::ostream* os) { *os << c.name; }
+
+const TTextCase kTexts[] = {
+    {"UnderLimit", "first\r\n" + Unbroken(kLimit - 1)},
+    {"AtLimit", Unbroken(kLimit) + "\r\nnext"},
+    {"OverLimit", Unbroken(kLimit + 1)},
+    {"TwoCuts", "head\r\n" + Prose(2 * kLimit + 500) + "\r\ntail"},
+    {"SurrogatePairAtCut", Unbroken(kLimit - 1) + QStringLiteral("😀") + Unbroken(500)},
+    {"CombiningMarkAtCut", Unbroken(kLimit - 1) + QStringLiteral("e\u0301") + Unbroken(500)},
+    {"CrLfAtCut", Unbroken(kLimit) + "\r\n" + Unbroken(kLimit + 5) + "\r\n\r\n" + Unbroken(10)},
+    {"TrailingBlanks", Prose(kLimit + 300) + "   \t\r\n   "},
+};
+
+// Where the caret goes: the first cut, or where one would be.
+int EditPoint(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    if (ContinuesLine(block)) return ToJoinedPosition(document, block.position());
+  return qMin(kLimit, document.characterCount() - 1);
+}
+
+class DisplayCutRoundTripTest : public ::testing::TestWithParam<std::tuple<TTextCase, TEditCase>> {};
+
+TEST_P(DisplayCutRoundTripTest, MemoGetsWhatOnePlainBlockGives) {
+  const auto& [text, edit] = GetParam();
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({text.text, "other"}, 0);
+  TMemoForPileView& editor = host.EditorAt(0);
+  QPlainTextEdit plain;
+  plain.setPlainText(ToEditorText(text.text) + "\n");
+  const int point = EditPoint(*editor.document());
+  host.PaperAt(0).SetCaret(point);
+  QTextCursor caret = plain.textCursor();
+  caret.setPosition(point);
+  plain.setTextCursor(caret);
+  editor.setFocus();
+
+  edit.keys(editor);
+  edit.keys(plain);
+
+  const QString expected = TrimMemoText(ToMemoText(plain.document()->toRawText()));
+  EXPECT_TRUE(SameText(host.Book.MemoAt(0)->Text(), expected));
+  EXPECT_TRUE(SameText(editor.JoinedPlainText(), plain.toPlainText()));
+  QString blocks;
+  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+    blocks += QString(" %1%2").arg(ContinuesLine(block) ? "+" : "").arg(block.length());
+  EXPECT_EQ(ToJoinedPosition(*editor.document(), editor.textCursor().position()), plain.textCursor().position())
+      << editor.textCursor().position() << blocks.toStdString();
+  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+    EXPECT_LE(block.length() - 1, kLimit) << block.blockNumber();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayCutRoundTripTest,
+                         ::testing::Combine(::testing::ValuesIn(kTexts), ::testing::ValuesIn(kEdits)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
+
+// A line with two cuts, in the pile paper and in a plain editor, the caret where its first cut is.
+class DisplayCutKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Text = "head\r\n" + Prose(2 * kLimit + 500) + "\r\ntail";
+    Host.ShowBook({Text, "other"}, 0);
+    Point = EditPoint(*Editor().document());
+    ASSERT_GT(Point, 5);
+    Plain.setPlainText(ToEditorText(Text) + "\n");
+  }
+  TMemoForPileView& Editor() const { return Host.EditorAt(0); }
+  void PutCarets(int position) {
+    Host.PaperAt(0).SetCaret(position);
+    QTextCursor caret = Plain.textCursor();
+    caret.setPosition(position);
+    Plain.setTextCursor(caret);
+  }
+  void ExpectSameCarets(const std::string& where) {
+    const QTextCursor cut = Editor().textCursor();
+    const QTextCursor plain = Plain.textCursor();
+    EXPECT_EQ(ToJoinedPosition(*Editor().document(), cut.position()), plain.position()) << where;
+    EXPECT_EQ(ToJoinedPosition(*Editor().document(), cut.anchor()), plain.anchor()) << where;
+  }
+
+  TTestViewHost Host{TViewKind::Pile};
+  QPlainTextEdit Plain;
+  QString Text;
+  int Point = 0;
+};
+
+TEST_F(DisplayCutKeysTest, CharacterAndWordMovesStepOverTheCut) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Right, Qt::NoModifier},
+                                                            {Qt::Key_Left, Qt::NoModifier},
+                                                            {Qt::Key_Right, Qt::ShiftModifier},
+                                                            {Qt::Key_Left, Qt::ShiftModifier},
+                                                            {Qt::Key_Right, Qt::ControlModifier},
+                                                            {Qt::Key_Left, Qt::ControlModifier},
+                                                            {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    const std::string name = QKeySequence(int(key) | int(modifiers)).toString().toStdString();
+    PutCarets(Point + (key == Qt::Key_Right ? -3 : 3));
+    for (int press = 0; press < 6; ++press) {
+      QTest::keyClick(&Editor(), key, modifiers);
+      QTest::keyClick(&Plain, key, modifiers);
+      ExpectSameCarets(name + " press " + std::to_string(press));
+    }
+  }
+}
+
+TEST_F(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
+  const QString line = ToEditorText(Text).section('\n', 1, 1);
+  Host.PaperAt(0).SetCaret(Point - 10);
+  for (int i = 0; i < kLimit + 50; ++i) QTest::keyClick(&Editor(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&Editor(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), ToEditorText(Text).mid(Point - 10, kLimit + 50));
+  // Cut and paste back: the memo is as it was.
+  QTest::keyClick(&Editor(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Host.Book.MemoAt(0)->Text().size(), Text.size() - kLimit - 50);
+  QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Host.Book.MemoAt(0)->Text(), Text);
+  EXPECT_EQ(line.size(), 2 * kLimit + 500);
+}
+
+TEST_F(DisplayCutKeysTest, SplitAtACutAndJoinBack) {
+  Host.PaperAt(0).SetCaret(Point);
+  const QString joined = ToEditorText(Text);
+  Host.Dispatch(mcDivide);
+  ASSERT_EQ(Host.Book.Count(), 3);
+  EXPECT_EQ(Host.Book.MemoAt(0)->Text(), ToMemoText(TrimMemoText(joined.left(Point))));
+  EXPECT_EQ(Host.Book.MemoAt(1)->Text(), ToMemoText(TrimControls(joined.mid(Point))));
+
+  Host.Dispatch(mcJoin);
+  ASSERT_EQ(Host.Book.Count(), 2);
+  EXPECT_EQ(Host.Book.MemoAt(0)->Text(),
+            ToMemoText(TrimMemoText(joined.left(Point))) + "\r\n" + ToMemoText(TrimControls(joined.mid(Point))));
+}
+
+}  // namespace
