@@ -1,13 +1,17 @@
-// Save and load of a 10,000-memo book against the floor of pugixml and a plain write,
-// and the longest event-loop gap while a 100,000-memo book is saved after one edit.
+// Save and load of a 10,000-memo book against the floor of pugixml and a plain write, the check
+// of the book's file before each save, and the longest event-loop gap while a 100,000-memo book
+// is saved after one edit.
 #include "book/book.h"
+#include "book/disk_stamp.h"
 #include "book/file_manager.h"
 
 #include "event_loop_probes.h"
 #include "realistic_memos.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
@@ -43,6 +47,22 @@ TFixture& Fixture() {
 void BM_SaveBook(benchmark::State& state) {
   TFixture& f = Fixture();
   for (auto _ : state) f.Book.Save();
+  state.SetBytesProcessed(state.iterations() * f.Bytes.size());
+}
+
+// What every save asks of the disk before it replaces the book's file: one stat, and where the
+// file system keeps whole seconds (Arg 1) a read and hash of the file as well.
+void BM_PreSaveCheck(benchmark::State& state) {
+  TFixture& f = Fixture();
+  const QString path = f.Dir.filePath(QStringLiteral("checked.vopa"));
+  QFile::remove(path);
+  QFile::copy(f.Book.GetPath(), path);
+  if (state.range(0) == 1) {
+    const timespec whole[2] = {{1'700'000'000, 0}, {1'700'000'000, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), whole, 0);
+  }
+  const TDiskStamp stamp = StampOfPath(path);
+  for (auto _ : state) benchmark::DoNotOptimize(StillTheSame(stamp, path));
   state.SetBytesProcessed(state.iterations() * f.Bytes.size());
 }
 
@@ -120,6 +140,7 @@ void BM_SaveGap(benchmark::State& state) {
 
 BENCHMARK(BM_SaveGap)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreSaveCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorParse)->Unit(benchmark::kMillisecond);

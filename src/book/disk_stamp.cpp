@@ -42,14 +42,18 @@ TDiskStamp StampOfPath(const QString& path) {
   return bytes ? StampOf(status, *bytes) : TDiskStamp{};
 }
 
-bool StillTheSame(const TDiskStamp& stamp, const QString& path) {
+bool LooksTheSame(const TDiskStamp& stamp, const QString& path) {
   struct stat status {};
   if (!StatusOf(path, status) || !S_ISREG(status.st_mode)) return !stamp.Exists;
   TDiskStamp now = WithoutHash(status);
   now.Hash = stamp.Hash;
-  if (now != stamp) return false;
+  return now == stamp;
+}
+
+bool StillTheSame(const TDiskStamp& stamp, const QString& path) {
+  if (!LooksTheSame(stamp, path)) return false;
   // Equal times prove little where the file system keeps whole seconds.
-  return !CoarseTime(status) || StampOfPath(path) == stamp;
+  return !stamp.Exists || stamp.Hash.isEmpty() || StampOfPath(path) == stamp;
 }
 
 TDiskRoot TDiskRoot::At(const QString& path) {

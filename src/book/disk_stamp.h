@@ -27,6 +27,9 @@ TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes);
 TDiskStamp StampOfPath(const QString& path);
 // Whether the file at path is still the one stamp describes; cheap unless its times are coarse.
 bool StillTheSame(const TDiskStamp& stamp, const QString& path);
+// The same without the content: one look at the file's status, whatever its file system. Misses
+// only a rewrite of the same size within the same whole second, which StillTheSame catches.
+bool LooksTheSame(const TDiskStamp& stamp, const QString& path);
 
 // Which folder a file lives under, and that folder's identity when it was first seen: a drive
 // unmounted, or the folder renamed and another made in its place, is another folder.

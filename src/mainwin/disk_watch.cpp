@@ -52,7 +52,7 @@ QString RenamedTo(const TDiskStamp& stamp, const QString& oldPath) {
   places << subfolders(folder) << parent << subfolders(parent);
   places.removeDuplicates();
   for (const QString& place : places)
-    if (const QString found = foundIn(place); !found.isEmpty()) return found;
+    if (QString found = foundIn(place); !found.isEmpty()) return found;
   return {};
 }
 
@@ -149,7 +149,8 @@ void TDiskWatch::Check() {
   std::vector<TBook*> changed;
   std::vector<TBook*> gone;
   for (TBook* book : books) {
-    if (StillTheSame(book->DiskStamp(), book->GetPath())) {
+    // Only the file's status, on the window's thread; the save looks at the content where needed.
+    if (LooksTheSame(book->DiskStamp(), book->GetPath())) {
       GoneSince.erase(book);
       continue;
     }
