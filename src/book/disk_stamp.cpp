@@ -3,14 +3,16 @@
 #include "book/whole_file_read.h"
 
 #include <sys/stat.h>
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QFile>
 
 namespace {
 
 bool CoarseTime(const struct stat& status) { return status.st_mtim.tv_nsec == 0; }
 
-QByteArray HashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5); }
+// Told apart from the bytes the stamp was taken of, in memory within one run: Qt's own hash is
+// enough, and several times faster than a digest.
+QByteArray HashOf(const QByteArray& bytes) { return QByteArray::number(quint64(qHash(QByteArrayView(bytes), 0))); }
 
 bool StatusOf(const QString& path, struct stat& status) {
   return ::stat(QFile::encodeName(path).constData(), &status) == 0;
