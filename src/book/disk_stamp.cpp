@@ -3,8 +3,8 @@
 #include "book/whole_file_read.h"
 
 #include <sys/stat.h>
-#include <QHashFunctions>
 #include <QFile>
+#include <QHashFunctions>
 
 namespace {
 

@@ -260,7 +260,10 @@ void TDiskWatch::Reload(TBook& book) {
   book.SetLastMemo(again);
   if (current) {
     Services.SetCurrentBook(&book);
-    if (again && Current.Memo() == again && caret && again->Text() == text) Services.Select(*caret);
+    // The caret stays where the text up to it is still the same (another writer's change below it).
+    if (again && Current.Memo() == again && caret &&
+        QStringView(again->Text()).startsWith(QStringView(text).left(caret->Start + caret->Length)))
+      Services.Select(*caret);
   }
   ShowInBottomBar(Msg::ReloadedFromDisk(book.GetTitle()));
 }

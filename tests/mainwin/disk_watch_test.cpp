@@ -48,13 +48,15 @@ TEST_F(DiskWatchTest, AnUnmodifiedBookIsReadAgainInPlaceKeepingTheMemoAndCaret) 
   TheyWrite(BookPath(), [](QByteArray& bytes) {
     bytes.replace("<text>first</text>", "<text>first, from the other machine</text>");
     bytes.replace("<text>third</text>", "<text>third edited</text>");
+    bytes.replace("more</text>", "more, and theirs</text>");
   });
   ASSERT_TRUE(Within([&] {
-    return Texts(Book()) == QStringList{"first, from the other machine", "second line\nmore", "third edited"};
+    return Texts(Book()) ==
+           QStringList{"first, from the other machine", "second line\nmore, and theirs", "third edited"};
   }));
   EXPECT_EQ(&Book(), book) << "the same book stays current";
   EXPECT_EQ(CurrentIndex(), 1);
-  EXPECT_EQ(Caret(), 4);
+  EXPECT_EQ(Caret(), 4) << "the text up to the caret is the same";
   EXPECT_EQ(Child<QLabel>("SaveState")->text(), QStringLiteral("ディスク上で変更されたため再読み込みしました: Test"));
   EXPECT_FALSE(Book().Modified());
   EXPECT_EQ(Notice("DiskChangeNotice"), nullptr);
