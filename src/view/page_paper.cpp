@@ -44,9 +44,12 @@ TSimplePagePaper::TSimplePagePaper(TView& view, QWidget* page) : TPaper(view) {
   SetColors(Colors);
 }
 
-TSimplePagePaper::~TSimplePagePaper() { RemoveChangeHandler(); }
+TSimplePagePaper::~TSimplePagePaper() {
+  RemoveChangeHandler();
+  EditedText.HandOver();
+}
 
-QPlainTextEdit* TSimplePagePaper::Editor() const { return static_cast<QPlainTextEdit*>(Control.data()); }
+TMemoEditor* TSimplePagePaper::Editor() const { return static_cast<TMemoEditor*>(Control.data()); }
 
 void TSimplePagePaper::ApplyFont() {
   QFont font(View.FontName);
@@ -84,15 +87,18 @@ void TSimplePagePaper::RemoveChangeHandler() { QObject::disconnect(ChangeHandler
 
 void TSimplePagePaper::Detach() {
   RemoveChangeHandler();
+  EditedText.HandOver();
   Editor()->clear();
 }
 
 void TSimplePagePaper::Load() {
   if (LoadState == TLoadState::Saving) return;
   RemoveChangeHandler();
-  QPlainTextEdit* editor = Editor();
+  // The memo shown before may be another one: it takes the text it was given before it goes.
+  EditedText.HandOver();
+  TMemoEditor* editor = Editor();
   if (Memo) {
-    static_cast<TMemoEditor*>(editor)->LoadText(EditorTextOf(*Memo));
+    editor->LoadText(EditorTextOf(*Memo));
     PutCaretAtTextEnd(*editor);
     // The caret waits at the end, but a memo is read from its top.
     editor->verticalScrollBar()->setValue(0);
@@ -109,13 +115,13 @@ void TSimplePagePaper::Load() {
 void TSimplePagePaper::Save() {
   if (!Memo) return;
   LoadState = TLoadState::Saving;
-  Memo->SetText(ToMemoText(static_cast<TMemoEditor*>(Editor())->JoinedRawText()));
+  Memo->SetText(ToMemoText(Editor()->JoinedRawText()));
   LoadState = TLoadState::Loaded;
 }
 
 void TSimplePagePaper::WriteBack() {
   if (!Editor()->document()->isModified()) return;
-  Save();
+  EditedText.Edited(*Memo, *Editor());
   Editor()->document()->setModified(false);
 }
 
@@ -124,7 +130,7 @@ void TSimplePagePaper::NewMemoFromTyping() {
   if (Editor()->document()->isEmpty()) return;
   RemoveChangeHandler();
   TViewHost& host = View.Host;
-  const int index = host.InsertMemo(ToMemoText(static_cast<TMemoEditor*>(Editor())->JoinedRawText()), 0, nullptr);
+  const int index = host.InsertMemo(ToMemoText(Editor()->JoinedRawText()), 0, nullptr);
   if (index < 0) {
     SetChangeHandler(&TSimplePagePaper::NewMemoFromTyping);
     return;
@@ -145,7 +151,7 @@ std::optional<TTextMatch> TSimplePagePaper::Selection() const {
   return MemoSelection(*Editor(), Memo->Text());
 }
 
-void TSimplePagePaper::ApplyHighlight() { static_cast<TMemoEditor*>(Editor())->SetHighlight(View.Highlight); }
+void TSimplePagePaper::ApplyHighlight() { Editor()->SetHighlight(View.Highlight); }
 
 void TSimplePagePaper::HandleCommand(TMemoCommand& code) {
   switch (code) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "view/editor_pending_text.h"
 #include "view/view.h"
 
 #include <QMetaObject>
 #include <QTextCursor>
 
-class QPlainTextEdit;
+class TMemoEditor;
 
 // The page view's text paper: one word-wrapping editor that fills the page and shows
 // the current memo, or nothing (then the first typing creates a memo).
@@ -22,12 +23,13 @@ class TSimplePagePaper : public TPaper {
   void HandleCommand(TMemoCommand& code) override;
   void DoCommand(TPaperCommand command) override;
 
-  // Change handler while a memo is shown: every edit goes into the memo at once.
+  // Change handler while a memo is shown: tells the memo of every edit at once; the memo reads
+  // the text when it is needed, and takes it over before the page shows another memo.
   void WriteBack();
   // Change handler while no memo is shown: what is typed becomes a new memo at the top.
   void NewMemoFromTyping();
 
-  QPlainTextEdit* Editor() const;
+  TMemoEditor* Editor() const;
   void ApplyFont() override;
   void Select(TTextMatch stretch) override;
   std::optional<TTextMatch> Selection() const override;
@@ -41,4 +43,5 @@ class TSimplePagePaper : public TPaper {
   void ShowPopup(const QPoint& position);
 
   QMetaObject::Connection ChangeHandler;
+  TEditorPendingText EditedText;
 };

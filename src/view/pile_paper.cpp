@@ -149,7 +149,7 @@ void TSimplePilePaper::LoadEditorText() {
 void TSimplePilePaper::ReleaseEditor() {
   TMemoForPileView* editor = Editor();
   if (!editor) return;
-  Memo->TakePendingText();
+  EditedText.HandOver();
   editor->Detach();
   QObject::disconnect(editor, nullptr, nullptr, nullptr);
   editor->hide();
@@ -288,15 +288,11 @@ void TSimplePilePaper::WriteBack() {
   if (!editor || TextPending || !editor->document()->isModified()) return;
   FitHeight();
   LoadState = TLoadState::WritingBack;
-  Memo->SetPendingText(this);
+  EditedText.Edited(*Memo, *editor);
   LoadState = TLoadState::Loaded;
   editor->document()->setModified(false);
   View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
 }
-
-QString TSimplePilePaper::PendingMemoText() const { return ToMemoText(Editor()->JoinedRawText()); }
-
-QString TSimplePilePaper::PendingFirstLine() const { return Editor()->FirstMemoLine(); }
 
 void TSimplePilePaper::EnterKey() {
   TMemoForPileView* editor = EnsureEditor();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/memo.h"
+#include "view/editor_pending_text.h"
 #include "view/memo_editor.h"
 #include "view/paper_height.h"
 #include "view/view.h"
@@ -37,7 +37,7 @@ class TMemoForPileView : public TMemoEditor {
 
 // A text memo in the pile view. Its editor exists only while the paper is in sight
 // or current; otherwise the paper is measured from the memo's text alone.
-class TSimplePilePaper : public TPaper, public TPendingText {
+class TSimplePilePaper : public TPaper {
  public:
   explicit TSimplePilePaper(TPileView& view);
   ~TSimplePilePaper() override;
@@ -74,10 +74,8 @@ class TSimplePilePaper : public TPaper, public TPendingText {
   void FitHeight();
   void MeasureLineHeight();
   // The editor's change handler: tells the memo of every edit at once; the memo reads the
-  // text when it is needed (see TPendingText).
+  // text when it is needed (see TEditorPendingText).
   void WriteBack();
-  QString PendingMemoText() const override;
-  QString PendingFirstLine() const override;
   // Enter typed into the editor: grows the paper before the caret moves down.
   void EnterKey();
 
@@ -103,6 +101,7 @@ class TSimplePilePaper : public TPaper, public TPendingText {
  private:
   void SetHeight(int height);
   TPileView& Pile;
+  TEditorPendingText EditedText;
   int FLineHeight = 0;
   bool TextPending = false;
   // Exact heights of the memo's text at the widths it was measured at, with the pile's font.

@@ -3,6 +3,8 @@
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
 #include "mainwin/search_results_panel.h"
+#include "view/display_cuts.h"
+#include "view/memo_editor.h"
 #include "view/view.h"
 #include "window_fixture.h"
 
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QThread>
 #include <QTreeView>
 
@@ -167,6 +170,39 @@ TEST_F(FindInAllBooksTest, ADoubleClickOnAMemoRowShowsItsBookAndMemo) {
     EXPECT_EQ(CurrentPath(), QString::fromUtf8(path));
     EXPECT_EQ(CurrentIndex(), index) << path;
     EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{start, 5})) << path;
+  }
+}
+
+// What was just typed across the place where an editor cuts a long line, read from the editor.
+TEST_F(FindInAllBooksTest, AMatchAcrossTheCutOfALongLineIsListedAndSelectedWhole) {
+  const QString memo =
+      QStringLiteral("first line\r\n") + UnbrokenLine(2 * kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+  const int typedAt = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "page view" : "pile view");
+    Fill({"memory only", memo}, 0);
+    if (page) ShowPage();
+    Enter(1, typedAt);
+    Type("NEEDLE");
+    Enter(0, 0);
+    Search("needle");
+    ASSERT_TRUE(SearchEnds());
+    EXPECT_TRUE(Listed().contains(QStringLiteral("  1 first line: 1"))) << Listed().join(u'\n').toStdString();
+    ResultsView()->setFocus();
+    ResultsView()->setCurrentIndex(MemoRow(QStringLiteral("Test"), 0));
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(CurrentIndex(), 1);
+    EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{typedAt + 1, 6}));
+    const auto* editor = qobject_cast<TMemoEditor*>(page ? PageEditor() : PileEditor(1));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->SelectedRawText(), QStringLiteral("NEEDLE"));
+    const QTextDocument& document = *editor->document();
+    EXPECT_NE(document.findBlock(editor->textCursor().selectionStart()),
+              document.findBlock(editor->textCursor().selectionEnd()))
+        << "the match spans a cut";
+    Press(Qt::Key_Escape);
+    Held->store(true);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include "book/messages.h"
 #include "mainwin/find_bar.h"
+#include "view/display_cuts.h"
+#include "view/memo_editor.h"
 #include "view/pile_view.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 
 namespace {
 
@@ -321,6 +324,32 @@ TEST_F(FindInBookTest, TheSelectionIsExactlyTheCharactersMatchedWhereFoldingChan
     EXPECT_EQ(SelectionStart(), c.EditorStart);
     EXPECT_EQ(Selected(), c.Selected);
     EXPECT_EQ(Marks(PileEditor(0)), 1);
+    Press(Qt::Key_Escape);
+  }
+}
+
+// What was just typed across the place where an editor cuts a long line, read from the editor.
+TEST_F(FindInBookTest, AMatchAcrossTheCutOfALongLineIsFoundAndSelectedWhole) {
+  const QString memo =
+      QStringLiteral("first line\r\n") + UnbrokenLine(2 * kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+  const int typedAt = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "page view" : "pile view");
+    Open({"before", memo, "after"});
+    if (page) ShowPage();
+    Enter(1, typedAt);
+    Type("NEEDLE");
+    Enter(0, 0);
+    OpenBarAndType(QStringLiteral("needle"));
+    EXPECT_EQ(CurrentIndex(), 1);
+    EXPECT_EQ(Count(), Msg::FindCount(1, 1));
+    EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{typedAt + 1, 6}));
+    const QTextCursor selection = ShownEditor()->textCursor();
+    const QTextDocument& document = *ShownEditor()->document();
+    EXPECT_NE(document.findBlock(selection.selectionStart()), document.findBlock(selection.selectionEnd()))
+        << "the match spans a cut";
+    EXPECT_EQ(static_cast<TMemoEditor*>(ShownEditor())->SelectedRawText(), QStringLiteral("NEEDLE"));
+    EXPECT_EQ(Marks(ShownEditor()), 1);
     Press(Qt::Key_Escape);
   }
 }

@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
 #include "book/file_manager.h"
+#include "test_support.h"
+#include "view/display_cuts.h"
 #include "view/pile_paper.h"
 #include "view/pile_view.h"
 
@@ -9,6 +11,8 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 TBoxAnswers::TBoxAnswers() {
   Timer.callOnTimeout([this] {
@@ -64,6 +68,27 @@ QStringList WindowTest::Texts(const TBook& book) {
   return texts;
 }
 
+QStringList TextsInBookFile(const QString& path) {
+  const QByteArray bytes = ReadBytes(path);
+  const QByteArray open("<text>");
+  const QByteArray close("</text>");
+  QStringList texts;
+  for (qsizetype start = bytes.indexOf(open); start >= 0; start = bytes.indexOf(open, start)) {
+    start += open.size();
+    const qsizetype end = bytes.indexOf(close, start);
+    if (end < 0) break;
+    texts << QString::fromUtf8(bytes.mid(start, end - start));
+  }
+  return texts;
+}
+
+QString UnbrokenLine(int length) {
+  const QString pattern = QStringLiteral("日本語textあいうABC漢字mixed");
+  QString line;
+  while (line.size() < length) line += pattern;
+  return line.left(length);
+}
+
 TPileView& WindowTest::Pile() const { return static_cast<TPileView&>(*Form->GetPileView()); }
 
 TQumColListBox& WindowTest::List() const { return *Child<TQumColListBox>("QumColListBox1"); }
@@ -76,6 +101,15 @@ QPlainTextEdit* WindowTest::PileEditor(int index) const {
 
 void WindowTest::Enter(int index, int caret) {
   Form->GetCurrent().SelectMemoAt(index);
+  if (Form->GetCurrentView() == Form->GetPageView()) {
+    QPlainTextEdit* editor = PageEditor();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(ToDocumentPosition(*editor->document(), caret));
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+    QApplication::processEvents();
+    return;
+  }
   auto* paper = static_cast<TSimplePilePaper*>(Pile().CurrentPaper());
   paper->EnsureEditor();
   paper->SetCaret(caret);
@@ -121,3 +155,13 @@ void WindowTest::Wheel(int notches, Qt::KeyboardModifiers modifiers, QWidget* ov
 }
 
 void WindowTest::WaitForSaves() { Form->GetFileManager()->WaitForSaves(); }
+
+void WindowTest::SaveWithKeys() {
+  Press(Qt::Key_S, Qt::ControlModifier);
+  const bool written = QTest::qWaitFor([this] {
+    WaitForSaves();
+    const auto& books = Form->GetFileManager()->Files();
+    return std::none_of(books.begin(), books.end(), [](const auto& book) { return book->Modified(); });
+  });
+  EXPECT_TRUE(written) << "a book is still to be written";
+}

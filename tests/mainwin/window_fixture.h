@@ -26,6 +26,12 @@ class TBoxAnswers {
   QTimer Timer;
 };
 
+// The memo texts a book file holds, in its order, as its bytes have them (texts without markup).
+QStringList TextsInBookFile(const QString& path);
+// Mixed Japanese and English without blanks or punctuation: an editor cuts it into display
+// blocks right at the block limit.
+QString UnbrokenLine(int length);
+
 // The real main window, started in its own temporary directory on a book "Books/Test.vopa",
 // shown and active.
 class WindowTest : public ::testing::Test {
@@ -62,7 +68,8 @@ class WindowTest : public ::testing::Test {
   QPlainTextEdit* FocusedEditor() const;
   QPlainTextEdit* PageEditor() const { return Child<QPlainTextEdit>("TextPaper"); }
   QPlainTextEdit* PileEditor(int index) const;
-  // Makes memo index current with the caret at position in its pile paper, as a click would.
+  // Makes memo index current with the caret at position (one unit per line break) in its paper
+  // of the view shown, pile or page, and gives it the keyboard, as a click would.
   void Enter(int index, int caret);
   int Caret() const;
   int ScrollPos() const;
@@ -70,6 +77,9 @@ class WindowTest : public ::testing::Test {
   void ShowPage();
   // Blocks until the save pass in flight (Ctrl+S, the autosave) has written its books.
   void WaitForSaves();
+  // Ctrl+S, then waits until every open book is written: an autosave pass in flight may make the
+  // key's pass wait for it.
+  void SaveWithKeys();
 
   // Real input: a key to whatever has the keyboard focus, a click, and wheel notches (up > 0)
   // over a widget (the pile by default) with the modifiers and mouse buttons held.

@@ -3,6 +3,7 @@
 
 #include "book/file_manager.h"
 #include "test_support.h"
+#include "view/display_cuts.h"
 
 #include <QDirIterator>
 #include <QDropEvent>
@@ -280,6 +281,27 @@ TEST_F(WindowTextTest, ExportWritesEveryMemoAndIsOffWithoutABook) {
 
   Form->SetCurrentBook(nullptr);
   EXPECT_FALSE(Action("acSaveAsText")->isEnabled());
+}
+
+// Lines an editor holds cut into blocks, typed into just before: written whole, as the memo has them.
+TEST_F(WindowTextTest, ExportWritesLongLinesWholeWithWhatWasJustTyped) {
+  QString line;
+  while (line.size() < 2 * kDisplayBlockLimit + 300) line += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+  const QString memo = QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast");
+  const QString typed = QStringLiteral("first\r\n") + line.left(kDisplayBlockLimit) + QStringLiteral("xyz") +
+                        line.mid(kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+  const QString path = Home.filePath("out/Test.txt");
+  QDir().mkpath(Home.filePath("out"));
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "page view" : "pile view");
+    Open({"A", memo});
+    if (page) ShowPage();
+    Enter(1, 6 + kDisplayBlockLimit);  // at the first cut
+    Type("xyz");
+    AnswerFileDialog(path);
+    Action("acSaveAsText")->trigger();
+    EXPECT_EQ(ReadBytes(path), (QStringLiteral("A\r\n\r\n") + typed + QStringLiteral("\r\n\r\n")).toLatin1());
+  }
 }
 
 TEST_F(WindowTextTest, ExportThatCannotBeWrittenIsOneMessageAndTheBookStaysAsItWas) {

@@ -244,7 +244,7 @@ TEST(PageView, EscapeOnlyClearsThePaperFocusFlag) {
   EXPECT_TRUE(host.PageEditor().hasFocus());
 }
 
-TEST(PageView, EditsReachTheMemoTrimmedAndMarkTheBookOnlyOnRealChange) {
+TEST(PageView, EditsReachTheMemoTrimmedAndMarkTheBookAtOnce) {
   TTestViewHost host(TViewKind::Page);
   host.ShowBook({QStringLiteral("abc"), QStringLiteral("def")}, 1);
   host.SelectMemoAt(0);
@@ -257,16 +257,18 @@ TEST(PageView, EditsReachTheMemoTrimmedAndMarkTheBookOnlyOnRealChange) {
   QTest::keyClick(&editor, Qt::Key_Tab);
   EXPECT_EQ(editor.toPlainText(), QStringLiteral("abc\n\n\t"));
   EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc"));
-  EXPECT_FALSE(host.Book.Modified()) << "only blanks were added at the end";
+  // As in the pile: telling blanks from a real change would read the whole text at every key.
+  EXPECT_TRUE(host.Book.Modified()) << "the book is marked at the edit, before the memo reads the text";
 
   QTest::keyClick(&editor, 'x');
   EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc\r\n\r\n\tx"));
   EXPECT_TRUE(host.Book.Modified());
 
-  // Letting go of the paper empties the editor and leaves the memo alone.
+  // Letting go of the paper empties the editor; the memo keeps what was typed last.
+  QTest::keyClick(&editor, 'y');
   host.PageView->TextPaper->Detach();
   EXPECT_TRUE(editor.toPlainText().isEmpty());
-  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc\r\n\r\n\tx"));
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), QStringLiteral("abc\r\n\r\n\txy"));
 }
 
 TEST(PageView, ContextMenuIsTheMemoPopup) {

@@ -1,0 +1,96 @@
+// Keys typed around the place where an editor cuts a long line reach the book file as they would
+// from an editor holding the line whole.
+#include "window_fixture.h"
+
+#include "book/text_trim.h"
+#include "view/display_cuts.h"
+#include "view/paper_text.h"
+
+#include <QApplication>
+
+#include <functional>
+
+namespace {
+
+// The memo's long line starts at this editor position; it is cut after kDisplayBlockLimit.
+const QString kHead = QStringLiteral("first line\r\n");
+constexpr int kCut = 11 + kDisplayBlockLimit;
+const QString kMemo = kHead + UnbrokenLine(2 * kDisplayBlockLimit + 700) + QStringLiteral("\r\nlast");
+
+void Click(QWidget& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  for (int i = 0; i < times; ++i) QTest::keyClick(&editor, key, modifiers);
+}
+
+struct TKeysCase {
+  const char* Name;
+  // The caret's place before the keys, from the cut.
+  int FromCut;
+  std::function<void(QWidget&)> Keys;
+};
+
+void PrintTo(const TKeysCase& c, std::ostream* os) { *os << c.Name; }
+
+const TKeysCase kKeys[] = {
+    {"TypeBeforeCut", -2, [](QWidget& e) { QTest::keyClicks(&e, "ab"); }},
+    {"TypeAtCut", 0, [](QWidget& e) { QTest::keyClicks(&e, "xy"); }},
+    {"TypeOverCut", -3, [](QWidget& e) { QTest::keyClicks(&e, "0123456789"); }},
+    {"EnterAtCut", 0, [](QWidget& e) { Click(e, Qt::Key_Return); }},
+    {"EnterAtCutThenBackspace", 0,
+     [](QWidget& e) {
+       Click(e, Qt::Key_Return);
+       Click(e, Qt::Key_Backspace);
+     }},
+    {"BackspaceOverCut", 2, [](QWidget& e) { Click(e, Qt::Key_Backspace, Qt::NoModifier, 4); }},
+    {"DeleteOverCut", -2, [](QWidget& e) { Click(e, Qt::Key_Delete, Qt::NoModifier, 4); }},
+    {"SelectOverCutAndType", -3,
+     [](QWidget& e) {
+       Click(e, Qt::Key_Right, Qt::ShiftModifier, 6);
+       QTest::keyClicks(&e, "Q");
+     }},
+    {"EnterBackspaceAndTypeAround", -1,
+     [](QWidget& e) {
+       Click(e, Qt::Key_Right, Qt::NoModifier, 2);
+       Click(e, Qt::Key_Return);
+       QTest::keyClicks(&e, "n");
+       Click(e, Qt::Key_Left, Qt::NoModifier, 2);
+       Click(e, Qt::Key_Backspace, Qt::NoModifier, 3);
+       Click(e, Qt::Key_Delete, Qt::NoModifier, 2);
+     }},
+};
+
+class LongLineFileTest : public WindowTest, public ::testing::WithParamInterface<std::tuple<bool, TKeysCase>> {};
+
+TEST_P(LongLineFileTest, TheSavedFileHoldsWhatAPlainEditorGives) {
+  const auto& [page, keys] = GetParam();
+  Open({kMemo, "other"});
+  if (page) ShowPage();
+  Enter(0, kCut + keys.FromCut);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && editor->inherits("TMemoEditor"));
+  QPlainTextEdit plain;
+  plain.setPlainText(ToEditorText(kMemo) + "\n");
+  QTextCursor caret = plain.textCursor();
+  caret.setPosition(kCut + keys.FromCut);
+  plain.setTextCursor(caret);
+
+  keys.Keys(*editor);
+  keys.Keys(plain);
+  SaveWithKeys();
+
+  const QString expected = TrimMemoText(ToMemoText(plain.document()->toRawText()));
+  const QStringList saved = TextsInBookFile(Book().GetPath());
+  ASSERT_EQ(saved.size(), 2);
+  EXPECT_EQ(saved[0].size(), expected.size());
+  qsizetype same = 0;
+  while (same < saved[0].size() && same < expected.size() && saved[0][same] == expected[same]) ++same;
+  EXPECT_TRUE(saved[0] == expected) << "first difference at " << same;
+  EXPECT_EQ(saved[1], "other");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LongLineFileTest, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kKeys)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Page_" : "Pile_") +
+                                  std::get<1>(info.param).Name;
+                         });
+
+}  // namespace
