@@ -4,7 +4,8 @@
 //   show_ms      window made and shown until the memo's text is first painted (for the import:
 //                the file taken in until the new book's text is painted),
 //   key_ms       one key typed in the middle of the huge text until its editor is painted
-//                (median of the keys; key_max_ms the slowest),
+//                (median of the keys; key_max_ms the slowest), in the pile view or (page:1) in
+//                the page view,
 //   resize_gap_ms the longest time the event loop left a ping unanswered around a resize,
 //   save_gap_ms  the same around saving the modified huge memo, until the saver is done.
 #include "book/book.h"
@@ -173,6 +174,7 @@ void MeasureSave(benchmark::State& state, TForm1& form) {
 
 void BM_HugeMemo(benchmark::State& state) {
   const int kind = int(state.range(0));
+  const bool page = state.range(1) != 0;
   const QString text = HugeText(kind);
   state.counters["chars"] = double(text.size());
   for (auto _ : state) {
@@ -192,6 +194,11 @@ void BM_HugeMemo(benchmark::State& state) {
     } else {
       state.counters["show_ms"] = started;
     }
+    if (page) {
+      // The page shows the current memo; the pile starts with none.
+      window.Form->GetCurrent().SelectMemoAt(0);
+      window.Form->findChild<QAction*>(QStringLiteral("acChangetoPageView"))->trigger();
+    }
     QApplication::processEvents();
     QPlainTextEdit* editor = window.Editor();
     if (!editor) {
@@ -204,11 +211,13 @@ void BM_HugeMemo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HugeMemo)
-    ->Arg(kLine200k)
-    ->Arg(kLine1M)
-    ->Arg(kLines50MB)
-    ->Arg(kImport20MB)
-    ->ArgName("kind")
+    ->Args({kLine200k, 0})
+    ->Args({kLine1M, 0})
+    ->Args({kLines50MB, 0})
+    ->Args({kImport20MB, 0})
+    ->Args({kLine1M, 1})
+    ->Args({kLines50MB, 1})
+    ->ArgNames({"kind", "page"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
