@@ -51,6 +51,10 @@ void WindowTest::Start(QSize size) {
   Form->show();
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  // The autosave's first pass runs at the first idle moment: a test's own save must not find it
+  // still writing, or that save would wait for the pass after it.
+  QApplication::processEvents();
+  WaitForSaves();
 }
 
 void WindowTest::Fill(const QStringList& texts, int current) {
