@@ -328,22 +328,24 @@ TEST_F(FindInBookTest, TheSelectionIsExactlyTheCharactersMatchedWhereFoldingChan
   }
 }
 
-// What was just typed across the place where an editor cuts a long line, read from the editor.
+// A match across the place where an editor cuts a long line, in a memo typed into since: the
+// search reads the text from the editor.
 TEST_F(FindInBookTest, AMatchAcrossTheCutOfALongLineIsFoundAndSelectedWhole) {
-  const QString memo =
-      QStringLiteral("first line\r\n") + UnbrokenLine(2 * kDisplayBlockLimit) + QStringLiteral("\r\nlast");
-  const int typedAt = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
+  // The line is cut between "NEE" and "DLE".
+  const int needle = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
+  const QString memo = QStringLiteral("first line\r\n") + UnbrokenLine(kDisplayBlockLimit - 3) +
+                       QStringLiteral("NEEDLE") + UnbrokenLine(kDisplayBlockLimit) + QStringLiteral("\r\nlast");
   for (const bool page : {false, true}) {
     SCOPED_TRACE(page ? "page view" : "pile view");
     Open({"before", memo, "after"});
     if (page) ShowPage();
-    Enter(1, typedAt);
-    Type("NEEDLE");
+    Enter(1, int(memo.size()) - 2);  // after "last"
+    Type("z");
     Enter(0, 0);
     OpenBarAndType(QStringLiteral("needle"));
     EXPECT_EQ(CurrentIndex(), 1);
     EXPECT_EQ(Count(), Msg::FindCount(1, 1));
-    EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{typedAt + 1, 6}));
+    EXPECT_EQ(Form->GetCurrentView()->SelectionInCurrentMemo(), (TTextMatch{needle + 1, 6}));
     const QTextCursor selection = ShownEditor()->textCursor();
     const QTextDocument& document = *ShownEditor()->document();
     EXPECT_NE(document.findBlock(selection.selectionStart()), document.findBlock(selection.selectionEnd()))
