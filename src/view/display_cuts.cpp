@@ -81,10 +81,14 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
   }
   editor.setPlainText(cutText);
   document.setUndoRedoEnabled(false);
+  // One edit for all marks: the layout then forgets the blocks once instead of laying each out.
+  QTextCursor mark(&document);
+  mark.beginEditBlock();
   for (const int number : continuing) {
-    QTextCursor mark(document.findBlockByNumber(number));
+    mark.setPosition(document.findBlockByNumber(number).position());
     mark.setBlockFormat(Marked(mark.blockFormat(), true));
   }
+  mark.endEditBlock();
   document.setUndoRedoEnabled(true);
   document.setModified(false);
 }

@@ -257,6 +257,7 @@ void TSimplePilePaper::MeasureExact() {
     Measured.Clear();
     Measured.Keep(QString(), Pile.TextWidth(), height);
   } else {
+    if (Memo->Text().size() > kLongestMeasuredText) return;
     height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
     Measured.Keep(Memo->Text(), Pile.TextWidth(), height);
   }
