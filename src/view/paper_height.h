@@ -31,6 +31,7 @@ class TPaperHeight {
  public:
   explicit TPaperHeight(int lineHeight) : LineHeight(lineHeight) {}
   void AddLine(qreal height);
+  void AddOrdinaryLines(int count);
   int Lines() const { return LineCount; }
   int Result() const;
 
@@ -44,7 +45,8 @@ class TPaperHeight {
 // editor lays out the text it loads (the text and one line break). Safe on any thread:
 // it uses only its own QTextLayout and copies of the metrics.
 int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics);
-// The same height read from an editor's laid-out document.
+// The same height read from an editor's document: the lines of the blocks laid out, and the
+// estimate of those a lazy layout has not laid out yet.
 int DocumentPaperHeight(QTextDocument& document, int lineHeight);
 
 // The exact heights of one memo text at the text widths it was measured at, so a width that

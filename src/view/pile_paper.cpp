@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -37,10 +38,18 @@ TMemoForPileView::TMemoForPileView(TSimplePilePaper& paper, QWidget* parent) : T
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(false);
+  document()->setDocumentLayout(new TLazyPlainLayout(*this));
+  document()->documentLayout()->setPaintDevice(viewport());
   document()->setDocumentMargin(kPaperDocumentMargin);
 }
 
+TLazyPlainLayout& TMemoForPileView::Layout() const {
+  return *static_cast<TLazyPlainLayout*>(document()->documentLayout());
+}
+
 void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
+  // Caret moves read the lines of the caret's block and of those it may move into.
+  if (Layout().LayOutAround(textCursor().block()) && Paper) Paper->FitHeight();
   const int caretBefore = textCursor().position();
   if (Paper && IsEnterKey(event))
     Paper->EnterKey();
@@ -81,6 +90,11 @@ void TMemoForPileView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TMemoForPileView::paintEvent(QPaintEvent* event) {
+  // A huge text is laid out where it shows; the paper fits the exact heights once painted.
+  if (Layout().LayOutBand(contentOffset().y(), event->rect().top(), event->rect().bottom()))
+    QTimer::singleShot(0, this, [this] {
+      if (Paper) Paper->FitHeight();
+    });
   QPlainTextEdit::paintEvent(event);
   // A thin edge under each paper keeps neighbouring memos apart without taking text room.
   QPainter painter(viewport());

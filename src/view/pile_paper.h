@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/memo.h"
+#include "view/lazy_layout.h"
 #include "view/memo_editor.h"
 #include "view/paper_height.h"
 #include "view/view.h"
@@ -32,6 +33,7 @@ class TMemoForPileView : public TMemoEditor {
   void showEvent(QShowEvent* event) override;
 
  private:
+  TLazyPlainLayout& Layout() const;
   TSimplePilePaper* Paper;
 };
 
