@@ -96,7 +96,7 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
 void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock) {
   QTextBlock block = edit.document()->findBlockByNumber(firstBlock);
   for (int count = lastBlock - firstBlock + 1; count > 0 && block.isValid(); --count) {
-    while (block.length() - 1 > kDisplayBlockLimit) {
+    while (block.length() - 1 > kDisplayBlockLimit + kDisplayBlockSlack) {
       const qsizetype cut = DisplayCutIn(block.text(), 0);
       edit.setPosition(block.position() + int(cut));
       edit.insertBlock(Marked(block.blockFormat(), true), edit.charFormat());

@@ -22,14 +22,13 @@ TLazyPlainLayout::TLazyPlainLayout(QPlainTextEdit& editor)
 
 void TLazyPlainLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
   const bool huge = document()->characterCount() > kLongestMeasuredText;
-  if (huge && !FLazy) TakeMeasures();
+  if (huge && !FLazy) TakeAdvance();
   FLazy = huge;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-void TLazyPlainLayout::TakeMeasures() {
+void TLazyPlainLayout::TakeAdvance() {
   const QFontMetricsF metrics(document()->defaultFont());
-  LineHeight = metrics.lineSpacing();
   qreal width = 0;
   qsizetype chars = 0;
   const int count = document()->characterCount();

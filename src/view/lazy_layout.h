@@ -15,6 +15,9 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
  public:
   explicit TLazyPlainLayout(QPlainTextEdit& editor);
 
+  // The height an estimated line counts, the one the paper counts for an ordinary line.
+  void SetLineHeight(int height) { LineHeight = height; }
+
   QRectF blockBoundingRect(const QTextBlock& block) const override;
   // The lines a block not laid out is estimated to take.
   int EstimatedLines(const QTextBlock& block) const;
@@ -30,13 +33,13 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
-  // The average character width, from samples across the text, and the line height.
-  void TakeMeasures();
+  // The average character width, from samples across the text.
+  void TakeAdvance();
   qreal Width() const;
   bool HoldsCaret(const QTextBlock& block) const;
   bool LayOut(const QTextBlock& block);
   QPlainTextEdit& Editor;
   bool FLazy = false;
   qreal Advance = 0;  // of an average character
-  qreal LineHeight = 0;
+  int LineHeight = 0;
 };

@@ -43,6 +43,12 @@ TMemoForPileView::TMemoForPileView(TSimplePilePaper& paper, QWidget* parent) : T
   document()->setDocumentMargin(kPaperDocumentMargin);
 }
 
+void TMemoForPileView::TakePileFont(const TPileView& pile) {
+  setFont(pile.PaperFont());
+  setTabStopDistance(pile.PaperTextOption().tabStopDistance());
+  Layout().SetLineHeight(pile.PaperLineHeight());
+}
+
 TLazyPlainLayout& TMemoForPileView::Layout() const {
   return *static_cast<TLazyPlainLayout*>(document()->documentLayout());
 }
@@ -136,8 +142,7 @@ TMemoForPileView* TSimplePilePaper::EnsureEditor() {
 TMemoForPileView* TSimplePilePaper::MakeEditor() {
   if (Editor()) return Editor();
   auto* editor = new TMemoForPileView(*this, Pile.Sheet());
-  editor->setFont(Pile.PaperFont());
-  editor->setTabStopDistance(Pile.PaperTextOption().tabStopDistance());
+  editor->TakePileFont(Pile);
   Control = editor;
   ApplyColors();
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [this] { WriteBack(); });
@@ -205,10 +210,7 @@ void TSimplePilePaper::ApplyFont() {
   Measured.Clear();
   EstimatedText = QString();
   LineWidths.clear();
-  if (TMemoForPileView* editor = Editor()) {
-    editor->setFont(Pile.PaperFont());
-    editor->setTabStopDistance(Pile.PaperTextOption().tabStopDistance());
-  }
+  if (TMemoForPileView* editor = Editor()) editor->TakePileFont(Pile);
 }
 
 void TSimplePilePaper::Load() {

@@ -19,6 +19,8 @@ class TMemoForPileView : public TMemoEditor {
   Q_OBJECT
  public:
   explicit TMemoForPileView(TSimplePilePaper& paper, QWidget* parent);
+  // The pile's font and tab stops; estimated lines count the pile's line height.
+  void TakePileFont(const TPileView& pile);
   // Cut loose when the paper goes; the editor itself is deleted later.
   void Detach() { Paper = nullptr; }
 

@@ -75,6 +75,15 @@ TEST_F(LazyLayoutTest, OnlyWhatShowsIsLaidOutAndTheRestIsEstimated) {
   EXPECT_GT(InkIn(Host, 0, height), height * 4) << "the text in sight is drawn";
   EXPECT_LT(LaidOutBlocks(Document()), blocks / 2);
 
+  // The text ends where the paper ends: an estimated line counts as much in both.
+  const int line = Host.PileView->PaperLineHeight();
+  for (int settle = 0; settle < 2; ++settle) {
+    Host.SetScrollPos(Host.PaperAt(0).Height - height / 2);
+    QTest::qWait(20);  // the paper takes the heights laid out to be painted
+  }
+  const int bottom = Host.PaperAt(0).Height - Host.ScrollPos();
+  EXPECT_GT(InkIn(Host, bottom - 4 * line, bottom), line) << "no blank space at the end of the paper";
+
   // A width change forgets the layout; the height follows by estimate at once.
   const int before = Host.PaperAt(0).Height;
   Host.Window.resize(Host.Window.width() - 200, Host.Window.height());
