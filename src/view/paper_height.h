@@ -22,7 +22,7 @@ struct TPaperMetrics {
 
 // A longer text keeps its estimate until it shows: its editor lays it out then, and measuring
 // it from the text as well, on a worker or on the window's thread, would double that work.
-inline constexpr qsizetype kLongestMeasuredText = 200000;
+inline constexpr qsizetype kLongestMeasuredText = 100000;
 
 // A paper is as high as its lines plus 10 pixels, and at least two lines high. Each line
 // counts the ordinary line height, or more when a taller fallback font draws part of it,
