@@ -1,5 +1,6 @@
 #include "view/lazy_layout.h"
 
+#include "view/display_cuts.h"
 #include "view/paper_height.h"
 
 #include <QFontMetricsF>
@@ -12,6 +13,8 @@
 
 namespace {
 
+// The longest document a text the pile measures whole can make: a cut adds a block separator.
+constexpr qsizetype kLongestWholeDocument = kLongestMeasuredText + kLongestMeasuredText / kDisplayBlockLimit + 2;
 constexpr int kSamples = 32;
 constexpr qsizetype kSampleChars = 128;
 
@@ -21,7 +24,7 @@ TLazyPlainLayout::TLazyPlainLayout(QPlainTextEdit& editor)
     : QPlainTextDocumentLayout(editor.document()), Editor(editor) {}
 
 void TLazyPlainLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
-  const bool huge = document()->characterCount() > kLongestMeasuredText;
+  const bool huge = document()->characterCount() > kLongestWholeDocument;
   if (huge && !FLazy) TakeAdvance();
   FLazy = huge;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
