@@ -51,8 +51,11 @@ qreal TLazyPlainLayout::Width() const {
 }
 
 bool TLazyPlainLayout::HoldsCaret(const QTextBlock& block) const {
+  // Asked for every block of a walk: the caret's block is found again only when it may move.
   const int caret = Editor.textCursor().position();
-  return caret >= block.position() && caret < block.position() + block.length();
+  if (caret != Caret.Position || document()->revision() != Caret.Revision)
+    Caret = {caret, document()->revision(), document()->findBlock(caret)};
+  return block == Caret.Block;
 }
 
 int TLazyPlainLayout::EstimatedLines(const QTextBlock& block) const {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 
 class QPlainTextEdit;
-
-class QTextBlock;
 
 // The layout of an editor's document that never lays a huge text out whole: a block is laid
 // out when it shows or holds the caret, and until then its height is estimated from its
@@ -39,6 +38,12 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   bool HoldsCaret(const QTextBlock& block) const;
   bool LayOut(const QTextBlock& block);
   QPlainTextEdit& Editor;
+  struct TCaretBlock {
+    int Position = -1;
+    int Revision = -1;
+    QTextBlock Block;
+  };
+  mutable TCaretBlock Caret;
   bool FLazy = false;
   qreal Advance = 0;  // of an average character
   int LineHeight = 0;
