@@ -1,11 +1,13 @@
 // Huge memos on the real window (TForm1 started on its data directory, as the program starts):
 // one line of 200,000 and of 1,000,000 characters, a 50 MB memo of ordinary lines, and a 20 MB
 // text brought in through "読み込み...". Figures, as counters:
-//   show_ms      window made and shown until the memo's text is first painted (for the import:
-//                the file taken in until the new book's text is painted),
-//   key_ms       one key typed in the middle of the huge text until its editor is painted
-//                (median of the keys; key_max_ms the slowest), in the pile view or (page:1) in
-//                the page view,
+//   show_ms      the book holding the huge memo chosen (as a click in the book tree does) until
+//                the memo's text is first painted (for the import: the file taken in until the
+//                new book's text is painted),
+//   start_ms     (50 MB) the window made and shown on that book until its text is painted,
+//   key_ms       one key typed in the middle of the huge text, the memo made current by a
+//                click, until its editor is painted (median of the keys; key_max_ms the slowest),
+//                in the pile view or (page:1) in the page view,
 //   resize_gap_ms the longest time the event loop left a ping unanswered around a resize,
 //   save_gap_ms  the same around saving the modified huge memo, until the saver is done.
 #include "book/book.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -97,17 +100,22 @@ double LongestGapWhile(const std::function<void()>& action, const std::function<
   return gaps.Stop();
 }
 
+// A data directory whose book tree holds a small book and, once written, the huge one.
 struct THugeWindow {
-  explicit THugeWindow(const QString& firstMemo) {
+  THugeWindow() {
     QDir(Home.path()).mkpath(QStringLiteral("Books"));
+    WriteBook(QStringLiteral("Small"), RealisticMemoText(2));
+  }
+  QString BookPath(const QString& title) const { return Home.path() + QStringLiteral("/Books/") + title + ".vopa"; }
+  void WriteBook(const QString& title, const QString& firstMemo) const {
     TBook book;
-    book.SetPath(Home.path() + QStringLiteral("/Books/Huge.vopa"));
+    book.SetPath(BookPath(title));
     book.New();
     book.AddMemo(firstMemo, 0);
     book.AddMemo(RealisticMemoText(1), 1);
     book.Save();
   }
-  // Starts and shows the window; the time until the first memo's text is painted.
+  // Starts and shows the window; the time until a memo's text is first painted.
   double Start() {
     QElapsedTimer clock;
     clock.start();
@@ -120,14 +128,23 @@ struct THugeWindow {
     probe.WaitForPaint(120000);
     return Ms(clock.nsecsElapsed());
   }
-  // The editor holding the huge text, given the keyboard.
+  // Shows a book as choosing it in the tree does; the time until its text is first painted.
+  double Show(const QString& title) {
+    QElapsedTimer clock;
+    clock.start();
+    TFirstPaintProbe probe(Form.get());
+    Form->OpenBook(BookPath(title));
+    probe.WaitForPaint(120000);
+    return Ms(clock.nsecsElapsed());
+  }
+  // The editor holding the huge text, made current by a click into it.
   QPlainTextEdit* Editor() const {
     QPlainTextEdit* largest = nullptr;
     for (QPlainTextEdit* editor : Form->findChildren<QPlainTextEdit*>())
       if (editor->isVisible() &&
           (!largest || editor->document()->characterCount() > largest->document()->characterCount()))
         largest = editor;
-    if (largest) largest->setFocus();
+    if (largest) QTest::mouseClick(largest->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     return largest;
   }
 
@@ -172,14 +189,23 @@ void MeasureSave(benchmark::State& state, TForm1& form) {
   files.WaitForSaves();
 }
 
+// The window started on the huge book alone.
+double StartOnHugeBook(const QString& text) {
+  THugeWindow window;
+  QFile::remove(window.BookPath(QStringLiteral("Small")));
+  window.WriteBook(QStringLiteral("Huge"), text);
+  return window.Start();
+}
+
 void BM_HugeMemo(benchmark::State& state) {
   const int kind = int(state.range(0));
   const bool page = state.range(1) != 0;
   const QString text = HugeText(kind);
   state.counters["chars"] = double(text.size());
   for (auto _ : state) {
-    THugeWindow window(kind == kImport20MB ? RealisticMemoText(0) : text);
-    const double started = window.Start();
+    if (kind == kLines50MB) state.counters["start_ms"] = StartOnHugeBook(text);
+    THugeWindow window;
+    window.Start();
     if (kind == kImport20MB) {
       const QString path = window.Home.path() + QStringLiteral("/import.txt");
       QFile file(path);
@@ -192,17 +218,18 @@ void BM_HugeMemo(benchmark::State& state) {
       probe.WaitForPaint(120000);
       state.counters["show_ms"] = Ms(clock.nsecsElapsed());
     } else {
-      state.counters["show_ms"] = started;
+      window.WriteBook(QStringLiteral("Huge"), text);
+      state.counters["show_ms"] = window.Show(QStringLiteral("Huge"));
     }
     if (page) {
-      // The page shows the current memo; the pile starts with none.
+      // The page shows the current memo.
       window.Form->GetCurrent().SelectMemoAt(0);
       window.Form->findChild<QAction*>(QStringLiteral("acChangetoPageView"))->trigger();
     }
     QApplication::processEvents();
     QPlainTextEdit* editor = window.Editor();
     if (!editor) {
-      state.SkipWithError("no memo editor has the keyboard");
+      state.SkipWithError("no memo editor shows");
       break;
     }
     MeasureKeys(state, *editor);

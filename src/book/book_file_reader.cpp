@@ -14,8 +14,13 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <pugixml.hpp>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,20 +87,28 @@ bool HoldsEarlierFormMemo(pugi::xml_node root) {
   return false;
 }
 
+using TMemoParts = std::vector<TBookSnapshot::TMemoPart>;
+
+void ReadMemo(pugi::xml_node element, TBookSnapshot::TMemoPart& memo) {
+  ReadOptions(element, memo.Options);
+  if (pugi::xml_node text = element.child(kXmlText)) memo.Text = ReadMemoText(text);
+}
+
+void AddMemos(const TMemoParts& memos, TBook& book) {
+  // The book shares the decoded strings.
+  for (const TBookSnapshot::TMemoPart& memo : memos) book.AddMemo(memo.Text, book.Count(), &memo.Options);
+}
+
 void ReadMemos(pugi::xml_node root, TBook& book) {
   std::vector<pugi::xml_node> elements;
   for (pugi::xml_node element : root.children(kXmlMemo)) elements.push_back(element);
-  std::vector<TBookSnapshot::TMemoPart> memos(elements.size());
+  TMemoParts memos(elements.size());
   // Decoding is most of the reading of a big book, and every memo decodes on its own.
   constexpr std::size_t kMemosPerThread = 512;
   InParallel(elements.size(), kMemosPerThread, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      ReadOptions(elements[i], memos[i].Options);
-      if (pugi::xml_node text = elements[i].child(kXmlText)) memos[i].Text = ReadMemoText(text);
-    }
+    for (std::size_t i = begin; i < end; ++i) ReadMemo(elements[i], memos[i]);
   });
-  // The book shares the decoded strings.
-  for (const TBookSnapshot::TMemoPart& memo : memos) book.AddMemo(memo.Text, book.Count(), &memo.Options);
+  AddMemos(memos, book);
 }
 
 // pugixml takes text around tags for a document; the strict reader says whether it is one.
@@ -138,15 +151,115 @@ bool OpensAsXmlBook(QByteArrayView bytes) {
   return attributes || (declared && (after == '>' || after == '/'));
 }
 
-enum class TXmlRead { Read, NotXml, Damaged };
+// ReadWhole: pieces were parsed in place, but not all of them could be read alone.
+enum class TXmlRead { Read, NotXml, Damaged, ReadWhole };
+
+// Where the root's content begins and ends; none unless the root has a start tag and an end
+// tag followed by blanks only.
+std::optional<std::pair<qsizetype, qsizetype>> RootContent(QByteArrayView bytes) {
+  static const QByteArray kStartTag = "<" + QByteArray(kXmlBook);
+  static const QByteArray kEndTag = "</" + QByteArray(kXmlBook);
+  qsizetype at = bytes.indexOf(kStartTag);
+  if (at < 0) return std::nullopt;
+  // The start tag ends at the first ">" outside a quoted value.
+  for (at += kStartTag.size(); at < bytes.size() && bytes[at] != '>'; ++at)
+    if (bytes[at] == '"' || bytes[at] == '\'') {
+      at = bytes.indexOf(bytes[at], at + 1);
+      if (at < 0) return std::nullopt;
+    }
+  if (at >= bytes.size() || bytes[at - 1] == '/') return std::nullopt;
+  const qsizetype end = bytes.lastIndexOf(kEndTag);
+  if (end <= at) return std::nullopt;
+  const QByteArrayView tail = SkipSpace(bytes.sliced(end + kEndTag.size()));
+  if (!tail.startsWith('>') || !SkipSpace(tail.sliced(1)).isEmpty()) return std::nullopt;
+  return std::pair{at + 1, end};
+}
+
+// Where the pieces of the root's content begin: at 0, and before a "<Memo" tag from each
+// further even share on.
+std::vector<qsizetype> PieceStarts(QByteArrayView content, qsizetype pieces) {
+  static const QByteArray kMemoTag = "<" + QByteArray(kXmlMemo);
+  std::vector<qsizetype> starts{0};
+  for (qsizetype piece = 1; piece < pieces; ++piece) {
+    qsizetype at = content.indexOf(kMemoTag, std::max(content.size() * piece / pieces, starts.back() + 1));
+    for (; at >= 0; at = content.indexOf(kMemoTag, at + 1)) {
+      const qsizetype after = at + kMemoTag.size();
+      if (after < content.size() && std::strchr(" \t\r\n>/", content[after])) break;
+    }
+    if (at < 0) break;
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+// Comments, sections, declarations and processing instructions read otherwise at the top of
+// a fragment than inside the root, and a cut may fall inside one.
+bool HoldsMarkupDeclarations(QByteArrayView piece) {
+  for (qsizetype at = piece.indexOf('<'); at >= 0 && at + 1 < piece.size(); at = piece.indexOf('<', at + 1))
+    if (piece[at + 1] == '!' || piece[at + 1] == '?') return true;
+  return false;
+}
+
+struct TBookPiece {
+  pugi::xml_document Fragment;
+  TMemoParts Memos;
+  bool Parsed = false;
+  bool EarlierForm = false;
+};
+
+// A big book is read on every core: the root's start tag alone, then its content in pieces cut
+// before "<Memo" tags, each parsed in place as a fragment and its memos decoded. A piece that
+// cannot be read alone as the whole would read it (a cut inside an element, markup
+// declarations) sends the file to the whole reader. None when the bytes were not touched.
+std::optional<TXmlRead> ReadXmlBookInPieces(TBook& book, char* bytes, qsizetype size) {
+  constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+  const qsizetype pieces = std::min(size / kPieceBytes, qsizetype(std::max(2u, std::thread::hardware_concurrency())));
+  const std::optional<std::pair<qsizetype, qsizetype>> content = RootContent(QByteArrayView(bytes, size));
+  if (pieces < 2 || !content) return std::nullopt;
+  QByteArray startTag = QByteArray(bytes, content->first) + "</" + kXmlBook + ">";
+  pugi::xml_document head;
+  if (!head.load_buffer_inplace(startTag.data(), size_t(startTag.size()), kParseOptions, pugi::encoding_utf8) ||
+      std::strcmp(head.document_element().name(), kXmlBook) != 0)
+    return std::nullopt;
+  char* const body = bytes + content->first;
+  std::vector<qsizetype> starts = PieceStarts(QByteArrayView(body, content->second - content->first), pieces);
+  starts.push_back(content->second - content->first);
+  std::vector<TBookPiece> read(starts.size() - 1);
+  InParallel(read.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      char* const from = body + starts[i];
+      const auto length = size_t(starts[i + 1] - starts[i]);
+      TBookPiece& piece = read[i];
+      piece.Parsed =
+          !HoldsMarkupDeclarations(QByteArrayView(from, qsizetype(length))) &&
+          piece.Fragment.load_buffer_inplace(from, length, kParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
+      piece.EarlierForm = piece.Parsed && HoldsEarlierFormMemo(piece.Fragment);
+      if (!piece.Parsed || piece.EarlierForm) continue;
+      for (pugi::xml_node element : piece.Fragment.children(kXmlMemo)) ReadMemo(element, piece.Memos.emplace_back());
+    }
+  });
+  if (std::any_of(read.begin(), read.end(), [](const TBookPiece& piece) { return !piece.Parsed; }))
+    return TXmlRead::ReadWhole;
+  if (std::any_of(read.begin(), read.end(), [](const TBookPiece& piece) { return piece.EarlierForm; }))
+    return TXmlRead::NotXml;
+  ReadBookOptions(head.document_element(), book);
+  for (const TBookPiece& piece : read) AddMemos(piece.Memos, book);
+  book.SetLoadedForm(TBookForm::Xml);
+  return TXmlRead::Read;
+}
+
+enum class TXmlParse : quint8 { InPieces, Whole };
 
 // Reads the XML form, parsing bytes in place.
-TXmlRead ReadXmlBook(TBook& book, QByteArray& bytes) {
+TXmlRead ReadXmlBook(TBook& book, QByteArray& bytes, TXmlParse parse) {
   const qsizetype bom = bytes.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
   const QByteArrayView content = QByteArrayView(bytes).sliced(bom);
   const bool opensAsBook = OpensAsXmlBook(content);
   // pugixml checks no encoding and stops at a NUL: such bytes are damage or another form.
-  if (!IsValidUtf8(content) || content.contains('\0')) return opensAsBook ? TXmlRead::Damaged : TXmlRead::NotXml;
+  if (!IsValidUtf8(content, TNul::Refused)) return opensAsBook ? TXmlRead::Damaged : TXmlRead::NotXml;
+  if (opensAsBook && parse == TXmlParse::InPieces)
+    if (const std::optional<TXmlRead> read = ReadXmlBookInPieces(book, bytes.data() + bom, content.size()))
+      return *read;
   // The strict check is needed only where pugixml's leniency decides between a book and plain text.
   const QByteArray original = opensAsBook ? QByteArray() : bytes;
   const size_t size = size_t(content.size());
@@ -208,7 +321,13 @@ bool LoadBookFile(TBook& book, const QString& path) {
   if (!bytes && failure.Missing) return false;
   if (!bytes) throw CannotOpen(path, failure);
   book.SetDiskStamp(stamp);
-  const TXmlRead read = ReadXmlBook(book, *bytes);
+  TXmlRead read = ReadXmlBook(book, *bytes, TXmlParse::InPieces);
+  if (read == TXmlRead::ReadWhole) {
+    bytes = ReadWholeFile(path, &failure, &stamp);
+    if (!bytes) throw CannotOpen(path, failure);
+    book.SetDiskStamp(stamp);
+    read = ReadXmlBook(book, *bytes, TXmlParse::Whole);
+  }
   if (read == TXmlRead::Read) return true;
   // The XML attempt may have parsed the bytes in place; the other readers read afresh.
   bytes = ReadWholeFile(path, &failure);

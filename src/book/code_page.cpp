@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -108,18 +109,107 @@ QString DecodeUtf8Exactly(QByteArrayView bytes) {
   return QString(marks, QChar::ByteOrderMark) + QString::fromUtf8(bytes.sliced(marks * kUtf8Bom.size()));
 }
 
-bool IsValidUtf8(QByteArrayView bytes) {
-  // An ASCII byte always starts a character, so pieces cut just before one are checked alone.
-  const auto cutBefore = [bytes](qsizetype at) {
-    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80) ++at;
-    return at;
-  };
+namespace {
+
+// UTF-8 read by an automaton whose state is a shift: the row of a byte holds the next state
+// for every state, six bits each, so a step is one load and one shift, without a branch.
+enum TUtf8State : std::uint64_t {
+  kAccept,
+  kInvalid,
+  kOneMore,
+  kTwoMore,
+  kThreeMore,
+  kAfterE0,
+  kAfterED,
+  kAfterF0,
+  kAfterF4
+};
+constexpr std::uint64_t kStateBits = 6;
+constexpr std::uint64_t kStateMask = (1u << kStateBits) - 1;
+
+constexpr TUtf8State NextUtf8State(TUtf8State state, unsigned byte, bool nulAllowed) {
+  const auto within = [byte](unsigned low, unsigned high) { return byte >= low && byte <= high; };
+  switch (state) {
+    case kAccept:
+      if (byte < 0x80) return byte != 0 || nulAllowed ? kAccept : kInvalid;
+      if (within(0xC2, 0xDF)) return kOneMore;
+      if (byte == 0xE0) return kAfterE0;  // no overlong forms
+      if (byte == 0xED) return kAfterED;  // no surrogates
+      if (within(0xE1, 0xEF)) return kTwoMore;
+      if (byte == 0xF0) return kAfterF0;
+      if (byte == 0xF4) return kAfterF4;  // nothing past U+10FFFF
+      return within(0xF1, 0xF3) ? kThreeMore : kInvalid;
+    case kOneMore:
+      return within(0x80, 0xBF) ? kAccept : kInvalid;
+    case kTwoMore:
+      return within(0x80, 0xBF) ? kOneMore : kInvalid;
+    case kThreeMore:
+      return within(0x80, 0xBF) ? kTwoMore : kInvalid;
+    case kAfterE0:
+      return within(0xA0, 0xBF) ? kOneMore : kInvalid;
+    case kAfterED:
+      return within(0x80, 0x9F) ? kOneMore : kInvalid;
+    case kAfterF0:
+      return within(0x90, 0xBF) ? kTwoMore : kInvalid;
+    case kAfterF4:
+      return within(0x80, 0x8F) ? kTwoMore : kInvalid;
+    case kInvalid:
+      break;
+  }
+  return kInvalid;
+}
+
+using TUtf8Rows = std::array<std::uint64_t, 256>;
+
+constexpr TUtf8Rows Utf8Rows(bool nulAllowed) {
+  TUtf8Rows rows{};
+  for (unsigned byte = 0; byte < rows.size(); ++byte)
+    for (unsigned state = kAccept; state <= kAfterF4; ++state)
+      rows[byte] |= std::uint64_t(NextUtf8State(TUtf8State(state), byte, nulAllowed)) * kStateBits
+                    << (state * kStateBits);
+  return rows;
+}
+
+constexpr TUtf8Rows kUtf8Rows = Utf8Rows(true);
+constexpr TUtf8Rows kUtf8RowsWithoutNul = Utf8Rows(false);
+
+// Where a piece may begin: at the first byte from at on that is no continuation byte. Pieces
+// cut there are valid each exactly when the whole is.
+qsizetype PieceStart(QByteArrayView bytes, qsizetype at) {
+  while (at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+// Four pieces read side by side: each step waits for the one before it in the same piece only.
+bool IsValidPiece(QByteArrayView bytes, const TUtf8Rows& rows) {
+  constexpr int kStreams = 4;
+  std::array<qsizetype, kStreams + 1> starts{};
+  for (int k = 1; k < kStreams; ++k) starts[k] = PieceStart(bytes, bytes.size() * k / kStreams);
+  starts[kStreams] = bytes.size();
+  qsizetype common = bytes.size();
+  for (int k = 0; k < kStreams; ++k) common = std::min(common, starts[k + 1] - starts[k]);
+  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::array<std::uint64_t, kStreams> states{};
+  for (qsizetype i = 0; i < common; ++i)
+    for (int k = 0; k < kStreams; ++k) states[k] = rows[data[starts[k] + i]] >> (states[k] & kStateMask);
+  for (int k = 0; k < kStreams; ++k) {
+    for (qsizetype i = starts[k] + common; i < starts[k + 1]; ++i)
+      states[k] = rows[data[i]] >> (states[k] & kStateMask);
+    if ((states[k] & kStateMask) != kAccept) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(QByteArrayView bytes, TNul nul) {
+  const TUtf8Rows& rows = nul == TNul::Allowed ? kUtf8Rows : kUtf8RowsWithoutNul;
   constexpr std::size_t kPieceBytes = 1 << 20;
   std::atomic<bool> valid = true;
   InParallel(std::size_t(bytes.size()), kPieceBytes, [&](std::size_t begin, std::size_t end) {
-    const qsizetype from = begin == 0 ? 0 : cutBefore(qsizetype(begin));
-    const qsizetype to = cutBefore(qsizetype(end));
-    if (from < to && !bytes.sliced(from, to - from).isValidUtf8()) valid = false;
+    const qsizetype from = begin == 0 ? 0 : PieceStart(bytes, qsizetype(begin));
+    const qsizetype to = PieceStart(bytes, qsizetype(end));
+    if (from < to && !IsValidPiece(bytes.sliced(from, to - from), rows)) valid = false;
   });
   return valid;
 }

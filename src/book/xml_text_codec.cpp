@@ -56,6 +56,33 @@ const unsigned char* SkipPlainBytes(const unsigned char* p, const unsigned char*
   return p;
 }
 
+// Whether some line break of the UTF-8 text is no CR LF: a lone CR or LF. Its bytes are looked
+// at sixteen at a time, each beside its neighbours.
+bool HasLoneBreak(QByteArrayView utf8) {
+  const auto* const p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const qsizetype size = utf8.size();
+  const auto loneAt = [p, size](qsizetype i) {
+    return (p[i] == '\n' && (i == 0 || p[i - 1] != '\r')) || (p[i] == '\r' && (i + 1 == size || p[i + 1] != '\n'));
+  };
+  if (size > 0 && loneAt(0)) return true;
+  qsizetype i = 1;
+  for (; size - i > 16; i += 16) {
+    TBytes16 before;
+    TBytes16 at;
+    TBytes16 after;
+    std::memcpy(&before, p + i - 1, sizeof before);
+    std::memcpy(&at, p + i, sizeof at);
+    std::memcpy(&after, p + i + 1, sizeof after);
+    const auto lone = ((at == '\n') & (before != '\r')) | ((at == '\r') & (after != '\n'));
+    std::array<uint64_t, 2> halves;
+    std::memcpy(halves.data(), &lone, sizeof halves);
+    if (halves[0] | halves[1]) return true;
+  }
+  for (; i < size; ++i)
+    if (loneAt(i)) return true;
+  return false;
+}
+
 // memchr finds the rare lead byte far faster than memmem finds the pair.
 bool HasPictures(const char* utf8, size_t size) {
   if (size == 0) return false;  // an empty view may have no data at all, and memchr needs some
@@ -230,7 +257,8 @@ void AppendResolved(QByteArray& out, const char* utf8, size_t size) {
 QString RevealStoredText(QByteArrayView utf8, bool memoText) {
   QString text = DecodeUtf8Exactly(utf8);
   // Literal line breaks come first: the pictures of lone breaks are no line breaks of the file.
-  if (memoText) text = LineBreaksToCrLf(text);
+  // They are the same bytes in UTF-8, where they are found in half the data.
+  if (memoText && HasLoneBreak(utf8)) text = LineBreaksToCrLf(text);
   return HasPictures(utf8.data(), size_t(utf8.size())) ? RevealControls(text) : text;
 }
 

@@ -20,6 +20,19 @@ TColorSet ColorsFor(TColor base) {
   }
 }
 
+namespace {
+
+// A cell shows no more characters than it is wide in pixels: nearly every glyph takes one or more.
+// Shaping only those keeps a title of a million characters as quick to draw as a short one.
+QStringView ShowablePart(const QString& text, int width) {
+  qsizetype count = qMax(0, width) + 1;
+  if (text.size() <= count) return text;
+  if (text[count - 1].isHighSurrogate()) ++count;
+  return QStringView(text).left(count);
+}
+
+}  // namespace
+
 void DrawCell(QPainter& canvas, const QPalette& palette, const QRect& rect, int edges, const TColorSet& colors,
               QPoint textOffset, bool ellipsis, const QString& text, QPoint graphicOffset, const QPixmap& graphic) {
   canvas.save();
@@ -27,8 +40,9 @@ void DrawCell(QPainter& canvas, const QPalette& palette, const QRect& rect, int 
 
   const QRect textRect = rect.adjusted(textOffset.x(), textOffset.y(), 0, 0);
   // Without Qt::TextShowMnemonic an "&" is drawn as itself.
+  const QString part = ShowablePart(text, textRect.width()).toString();
   const QString shown =
-      ellipsis ? canvas.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine) : text;
+      ellipsis ? canvas.fontMetrics().elidedText(part, Qt::ElideRight, textRect.width(), Qt::TextSingleLine) : part;
   canvas.setPen(ToQColor(colors.FontColor, palette));
   canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 

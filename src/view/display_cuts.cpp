@@ -81,10 +81,14 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
   }
   editor.setPlainText(cutText);
   document.setUndoRedoEnabled(false);
+  // One edit for all marks: the layout then forgets the blocks once instead of laying each out.
+  QTextCursor mark(&document);
+  mark.beginEditBlock();
   for (const int number : continuing) {
-    QTextCursor mark(document.findBlockByNumber(number));
+    mark.setPosition(document.findBlockByNumber(number).position());
     mark.setBlockFormat(Marked(mark.blockFormat(), true));
   }
+  mark.endEditBlock();
   document.setUndoRedoEnabled(true);
   document.setModified(false);
 }
@@ -92,7 +96,7 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
 void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock) {
   QTextBlock block = edit.document()->findBlockByNumber(firstBlock);
   for (int count = lastBlock - firstBlock + 1; count > 0 && block.isValid(); --count) {
-    while (block.length() - 1 > kDisplayBlockLimit) {
+    while (block.length() - 1 > kDisplayBlockLimit + kDisplayBlockSlack) {
       const qsizetype cut = DisplayCutIn(block.text(), 0);
       edit.setPosition(block.position() + int(cut));
       edit.insertBlock(Marked(block.blockFormat(), true), edit.charFormat());

@@ -14,8 +14,11 @@ class QTextDocument;
 // blocks: each block after a cut carries a mark, and everything that reads the editor
 // joins the blocks again, so the cuts never reach the memo.
 
-// The longest block an editor holds; a longer line is cut near this length.
+// A longer line is cut into blocks of about this length.
 inline constexpr int kDisplayBlockLimit = 3000;
+// An edited block is cut again only once it is this much longer than the limit: typing into a
+// cut line then splits off a piece now and then, not a short one at every key.
+inline constexpr int kDisplayBlockSlack = 1000;
 
 // Where to cut text[from, …) so the piece is at most limit long: after a blank or a
 // punctuation mark near the limit when there is one, and never inside a surrogate pair or a
@@ -28,7 +31,7 @@ bool ContinuesLine(const QTextBlock& block);
 // Puts an editor text ('\n' per line break) into the editor with its long lines cut, as
 // setPlainText would: no undo step, the document unmodified.
 void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText);
-// Cuts the blocks first..last that grew over the limit, as part of the cursor's edit.
+// Cuts the blocks first..last that grew over the limit and its slack, as part of the cursor's edit.
 void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock);
 // Joins an empty piece after a cut to the piece before it, in blocks first..last: Qt gives a
 // block merged into an empty one the format of the other, which would lose the mark.

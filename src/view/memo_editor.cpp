@@ -139,7 +139,7 @@ bool TMemoEditor::NeedsFixing(const std::vector<TChange>& changes) const {
     const int to = qMin(change.Position + change.Added, end);
     for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-      if (block.length() - 1 > kDisplayBlockLimit) return true;
+      if (block.length() - 1 > kDisplayBlockLimit + kDisplayBlockSlack) return true;
       if ((block.position() > from && ContinuesLine(block)) || IsEmptyPiece(block)) return true;
     }
   }

@@ -61,8 +61,7 @@ std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
 int TPaperEstimator::Height(const std::vector<float>& lineWidths, qreal textWidth, int lineHeight) {
   TPaperHeight height(lineHeight);
   for (const float width : lineWidths) {
-    const int rows = textWidth > 0 && width > textWidth ? qCeil(width / textWidth) : 1;
-    for (int row = 0; row < rows; ++row) height.AddLine(0);
+    height.AddOrdinaryLines(textWidth > 0 && width > textWidth ? qCeil(width / textWidth) : 1);
   }
   return height.Result();
 }

@@ -1,6 +1,7 @@
 #include "view/paper_height.h"
 
 #include "view/display_cuts.h"
+#include "view/lazy_layout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -53,6 +54,11 @@ void TPaperHeight::AddLine(qreal height) {
   Pixels += qMax(LineHeight, qCeil(height));
 }
 
+void TPaperHeight::AddOrdinaryLines(int count) {
+  LineCount += count;
+  Pixels += count * LineHeight;
+}
+
 int TPaperHeight::Result() const { return Pixels + qMax(0, kMinLines - LineCount) * LineHeight + kPaperPadding; }
 
 int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics) {
@@ -76,9 +82,11 @@ int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics) {
 int DocumentPaperHeight(QTextDocument& document, int lineHeight) {
   TPaperHeight height(lineHeight);
   QAbstractTextDocumentLayout* layout = document.documentLayout();
+  const auto* lazy = qobject_cast<const TLazyPlainLayout*>(layout);
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    layout->blockBoundingRect(block);  // lays the block out if needed
+    layout->blockBoundingRect(block);  // lays the block out unless the layout is lazy
     const QTextLayout* rows = block.layout();
+    if (rows->lineCount() == 0 && lazy) height.AddOrdinaryLines(lazy->EstimatedLines(block));
     for (int i = 0; i < rows->lineCount(); ++i) height.AddLine(rows->lineAt(i).height());
   }
   return height.Result();

@@ -20,6 +20,10 @@ struct TPaperMetrics {
   int LineHeight = 0;
 };
 
+// A longer text keeps its estimate until it shows: its editor lays it out then, and measuring
+// it from the text as well, on a worker or on the window's thread, would double that work.
+inline constexpr qsizetype kLongestMeasuredText = 100000;
+
 // A paper is as high as its lines plus 10 pixels, and at least two lines high. Each line
 // counts the ordinary line height, or more when a taller fallback font draws part of it,
 // so the editor's text always fits and never scrolls inside the paper.
@@ -27,6 +31,7 @@ class TPaperHeight {
  public:
   explicit TPaperHeight(int lineHeight) : LineHeight(lineHeight) {}
   void AddLine(qreal height);
+  void AddOrdinaryLines(int count);
   int Lines() const { return LineCount; }
   int Result() const;
 
@@ -40,7 +45,8 @@ class TPaperHeight {
 // editor lays out the text it loads (the text and one line break). Safe on any thread:
 // it uses only its own QTextLayout and copies of the metrics.
 int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics);
-// The same height read from an editor's laid-out document.
+// The same height read from an editor's document: the lines of the blocks laid out, and the
+// estimate of those a lazy layout has not laid out yet.
 int DocumentPaperHeight(QTextDocument& document, int lineHeight);
 
 // The exact heights of one memo text at the text widths it was measured at, so a width that

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -37,10 +38,24 @@ TMemoForPileView::TMemoForPileView(TSimplePilePaper& paper, QWidget* parent) : T
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(false);
+  document()->setDocumentLayout(new TLazyPlainLayout(*this));
+  document()->documentLayout()->setPaintDevice(viewport());
   document()->setDocumentMargin(kPaperDocumentMargin);
 }
 
+void TMemoForPileView::TakePileFont(const TPileView& pile) {
+  setFont(pile.PaperFont());
+  setTabStopDistance(pile.PaperTextOption().tabStopDistance());
+  Layout().SetLineHeight(pile.PaperLineHeight());
+}
+
+TLazyPlainLayout& TMemoForPileView::Layout() const {
+  return *static_cast<TLazyPlainLayout*>(document()->documentLayout());
+}
+
 void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
+  // Caret moves read the lines of the caret's block and of those it may move into.
+  if (Layout().LayOutAround(textCursor().block()) && Paper) Paper->FitHeight();
   const int caretBefore = textCursor().position();
   if (Paper && IsEnterKey(event))
     Paper->EnterKey();
@@ -81,6 +96,11 @@ void TMemoForPileView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TMemoForPileView::paintEvent(QPaintEvent* event) {
+  // A huge text is laid out where it shows; the paper fits the exact heights once painted.
+  if (Layout().LayOutBand(contentOffset().y(), event->rect().top(), event->rect().bottom()))
+    QTimer::singleShot(0, this, [this] {
+      if (Paper) Paper->FitHeight();
+    });
   QPlainTextEdit::paintEvent(event);
   // A thin edge under each paper keeps neighbouring memos apart without taking text room.
   QPainter painter(viewport());
@@ -122,8 +142,7 @@ TMemoForPileView* TSimplePilePaper::EnsureEditor() {
 TMemoForPileView* TSimplePilePaper::MakeEditor() {
   if (Editor()) return Editor();
   auto* editor = new TMemoForPileView(*this, Pile.Sheet());
-  editor->setFont(Pile.PaperFont());
-  editor->setTabStopDistance(Pile.PaperTextOption().tabStopDistance());
+  editor->TakePileFont(Pile);
   Control = editor;
   ApplyColors();
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [this] { WriteBack(); });
@@ -191,10 +210,7 @@ void TSimplePilePaper::ApplyFont() {
   Measured.Clear();
   EstimatedText = QString();
   LineWidths.clear();
-  if (TMemoForPileView* editor = Editor()) {
-    editor->setFont(Pile.PaperFont());
-    editor->setTabStopDistance(Pile.PaperTextOption().tabStopDistance());
-  }
+  if (TMemoForPileView* editor = Editor()) editor->TakePileFont(Pile);
 }
 
 void TSimplePilePaper::Load() {
@@ -257,6 +273,7 @@ void TSimplePilePaper::MeasureExact() {
     Measured.Clear();
     Measured.Keep(QString(), Pile.TextWidth(), height);
   } else {
+    if (Memo->Text().size() > kLongestMeasuredText) return;
     height = ExactPaperHeight(Memo->Text(), Pile.Metrics());
     Measured.Keep(Memo->Text(), Pile.TextWidth(), height);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/editor_pending_text.h"
+#include "view/lazy_layout.h"
 #include "view/memo_editor.h"
 #include "view/paper_height.h"
 #include "view/view.h"
@@ -18,6 +19,8 @@ class TMemoForPileView : public TMemoEditor {
   Q_OBJECT
  public:
   explicit TMemoForPileView(TSimplePilePaper& paper, QWidget* parent);
+  // The pile's font and tab stops; estimated lines count the pile's line height.
+  void TakePileFont(const TPileView& pile);
   // Cut loose when the paper goes; the editor itself is deleted later.
   void Detach() { Paper = nullptr; }
 
@@ -32,6 +35,7 @@ class TMemoForPileView : public TMemoEditor {
   void showEvent(QShowEvent* event) override;
 
  private:
+  TLazyPlainLayout& Layout() const;
   TSimplePilePaper* Paper;
 };
 

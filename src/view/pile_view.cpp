@@ -27,8 +27,6 @@ constexpr int kSmoothPauseMs = 5;
 constexpr int kBottomGap = 20;  // a paper or caret ends this far above the bottom edge
 constexpr int kTabStopChars = 8;
 constexpr qsizetype kMeasureBatchChars = 16000;  // about 40 ordinary memos per job
-// A longer text keeps its estimate until it shows: its editor then lays out what is in sight.
-constexpr qsizetype kLongestMeasuredText = 200000;
 const QColor kSheetColor(0xEE, 0xEE, 0xEE);
 
 }  // namespace

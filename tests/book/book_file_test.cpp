@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -81,6 +83,73 @@ TEST_F(BookFileTest, BigBookReadsBackInOrder) {
     ASSERT_EQ(read->MemoAt(i)->Options().Lines, book.MemoAt(i)->Options().Lines) << i;
     ASSERT_EQ(read->MemoAt(i)->Book(), read.get());
   }
+}
+
+// A big book is parsed in pieces cut before memo tags. Wherever a cut falls, inside a
+// section, a comment or an element around memos too, the book reads as one piece reads it.
+TEST_F(BookFileTest, BigBookReadsTheSameWhereverItIsCut) {
+  const QByteArray filler = QByteArray("日本語のメモ text &amp; more, ").repeated(30);
+  const QString fillerText = QString::fromUtf8(QByteArray(filler).replace("&amp;", "&"));
+  const QByteArray head = "<?xml version=\"1.0\"?>\r\n<VopaMemoBook Type=\"Book\">\r\n";
+  const QByteArray tail = "</VopaMemoBook>\r\n";
+  constexpr int kMemos = 2400;  // over two megabytes
+  const auto memo = [&filler](int i, const QByteArray& content) {
+    return "  <Memo ID=\"" + QByteArray::number(i) + "\">\r\n    <text>" + content + filler + QByteArray::number(i) +
+           "</text>\r\n  </Memo>\r\n";
+  };
+  const auto book = [&](const std::function<QByteArray(int)>& memoAt, const QByteArray& start = {},
+                        const QByteArray& end = {}) {
+    QByteArray bytes = start.isEmpty() ? head : start;
+    for (int i = 0; i < kMemos; ++i) bytes += memoAt(i);
+    return bytes + tail + end;
+  };
+  const QByteArray fake = "</text></Memo>\r\n  <Memo ID=\"fake\"><text>";
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString TextStart;  // of every memo, before the filler
+    int Step = 1;       // of the memos read, every step-th one written
+    QStringList BookOptions = {"Type=Book"};
+  } cases[] = {
+      {"as written", book([&](int i) { return memo(i, {}); }), {}},
+      {"sections holding memo tags", book([&](int i) { return memo(i, "<![CDATA[" + fake + "]]>"); }),
+       QString::fromUtf8(fake)},
+      {"comments holding memos",
+       book([&](int i) { return "<!-- <Memo ID=\"fake\"><text>x</text></Memo> -->" + memo(i, {}); }),
+       {}},
+      {"every other memo inside another element",
+       book([&](int i) { return i % 2 ? "<Group>" + memo(i, {}) + "</Group>" : memo(i, {}); }),
+       {},
+       2},
+      {"quoted > and / in the root tag",
+       book([&](int i) { return memo(i, {}); }, "<VopaMemoBook Type=\"Book\" Note='a > b/' Other=\"x/\">"),
+       {},
+       1,
+       {"Type=Book", "Note=a > b/", "Other=x/"}},
+      {"a comment after the root", book([&](int i) { return memo(i, {}); }, {}, "<!-- after -->\r\n"), {}},
+      {"a declaration among the memos",
+       book([&](int i) { return i == kMemos / 2 ? "<?xml version=\"1.0\"?>" + memo(i, {}) : memo(i, {}); }),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto read = LoadedFrom("big.vopa", c.Bytes);
+    EXPECT_EQ(read->LoadedForm(), TBookForm::Xml);
+    EXPECT_EQ(read->Options().Lines, c.BookOptions);
+    ASSERT_EQ(read->Count(), kMemos / c.Step);
+    for (int i = 0; i < read->Count(); ++i) {
+      ASSERT_EQ(read->MemoAt(i)->Text(), c.TextStart + fillerText + QString::number(i * c.Step)) << i;
+      ASSERT_EQ(read->MemoAt(i)->Options().Lines, QStringList{"ID=" + QString::number(i * c.Step)}) << i;
+    }
+  }
+  // Damage in any piece is read up to the damage, as in a small book.
+  const QByteArray stray =
+      book([&](int i) { return i == kMemos - 1 ? QByteArray("  <Memo><text>a < b</text></Memo>\r\n") : memo(i, {}); });
+  const auto damaged = LoadedFrom("damaged.vopa", stray);
+  EXPECT_EQ(damaged->LoadedForm(), TBookForm::Repaired);
+  ASSERT_EQ(damaged->Count(), kMemos);
+  EXPECT_EQ(damaged->MemoAt(kMemos / 2)->Text(), fillerText + QString::number(kMemos / 2));
+  EXPECT_EQ(damaged->MemoAt(kMemos - 1)->Text(), "a ");
 }
 
 TEST_F(BookFileTest, TrickyTextsAndOptionValuesReadBackExactly) {

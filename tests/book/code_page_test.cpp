@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QStringEncoder>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -132,4 +134,98 @@ TEST(Utf8Check, FindsEveryFaultInABigText) {
   }
   EXPECT_FALSE(IsValidUtf8(text + "\xE6\x97"));
   EXPECT_TRUE(IsValidUtf8(QByteArray()));
+}
+
+// Every sequence at the edges of UTF-8 (overlong forms, surrogates, the last code point,
+// cut and stray bytes), alone and at every place of a text, is judged as Qt judges it.
+TEST(Utf8Check, JudgesEveryEdgeAsQtDoes) {
+  const std::vector<QByteArray> edges = {"\x7F",
+                                         "\x80",
+                                         "\xBF",
+                                         "\xC0\x80",
+                                         "\xC1\xBF",
+                                         "\xC2\x80",
+                                         "\xDF\xBF",
+                                         "\xC2",
+                                         "\xC2\x7F",
+                                         "\xC2\xC0",
+                                         "\xE0\x80\x80",
+                                         "\xE0\x9F\xBF",
+                                         "\xE0\xA0\x80",
+                                         "\xE1\x80\x80",
+                                         "\xEC\xBF\xBF",
+                                         "\xED\x9F\xBF",
+                                         "\xED\xA0\x80",
+                                         "\xED\xBF\xBF",
+                                         "\xEE\x80\x80",
+                                         "\xEF\xBF\xBF",
+                                         "\xE6\x97",
+                                         "\xE6\x97\x41",
+                                         "\xF0\x8F\xBF\xBF",
+                                         "\xF0\x90\x80\x80",
+                                         "\xF1\x80\x80",
+                                         "\xF3\xBF\xBF\xBF",
+                                         "\xF4\x8F\xBF\xBF",
+                                         "\xF4\x90\x80\x80",
+                                         "\xF5\x80\x80\x80",
+                                         "\xF8\x88\x80\x80\x80",
+                                         "\xFE",
+                                         "\xFF",
+                                         "\x80\x80\x80\x80"};
+  const QByteArray japanese = QStringLiteral("日本語のメモ").toUtf8();
+  for (const QByteArray& edge : edges) {
+    SCOPED_TRACE(edge.toHex().toStdString());
+    EXPECT_EQ(IsValidUtf8(edge), QByteArrayView(edge).isValidUtf8());
+    // The text is read in several streams side by side: the edge falls before, across and after their cuts.
+    for (const QByteArray& filler : {QByteArray("abc"), japanese})
+      for (int before = 0; before < 24; ++before) {
+        const QByteArray text = filler.repeated(before) + edge + filler.repeated(24 - before);
+        EXPECT_EQ(IsValidUtf8(text), QByteArrayView(text).isValidUtf8()) << before;
+      }
+  }
+}
+
+// Random bytes shaped like UTF-8: lead bytes followed by too few, enough or wrong followers.
+TEST(Utf8Check, AgreesWithQtOnRandomBytes) {
+  std::mt19937 random(7);
+  const auto byte = [&random](int low, int high) { return char(low + int(random() % unsigned(high - low + 1))); };
+  int valid = 0;
+  for (int round = 0; round < 20000; ++round) {
+    QByteArray text;
+    const int pieces = 1 + int(random() % 40);
+    for (int piece = 0; piece < pieces; ++piece) {
+      switch (random() % 6) {
+        case 0:
+          text += byte(0x01, 0x7F);
+          break;
+        case 1:
+          text += byte(0xC0, 0xDF);
+          break;
+        case 2:
+          text += byte(0xE0, 0xEF);
+          break;
+        case 3:
+          text += byte(0xF0, 0xF7);
+          break;
+        default:
+          text += byte(0x80, 0xBF);
+          break;
+      }
+    }
+    const bool expected = QByteArrayView(text).isValidUtf8();
+    valid += expected ? 1 : 0;
+    ASSERT_EQ(IsValidUtf8(text), expected) << text.toHex().toStdString();
+  }
+  EXPECT_GT(valid, 100);  // both answers were asked for
+}
+
+TEST(Utf8Check, RefusesNulOnlyWhenAsked) {
+  const QByteArray big = QStringLiteral("日本語 text ").toUtf8().repeated(200000);
+  for (const QByteArray& text : {QByteArray("milk\0eggs", 9), QByteArray(1, '\0'), big + '\0', '\0' + big,
+                                 big.left(big.size() / 2) + '\0' + big.mid(big.size() / 2)}) {
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_FALSE(IsValidUtf8(text, TNul::Refused));
+  }
+  EXPECT_TRUE(IsValidUtf8(big, TNul::Refused));
+  EXPECT_FALSE(IsValidUtf8(big + "\xE6", TNul::Refused));
 }

@@ -99,6 +99,23 @@ TEST(DrawCellTest, OverlongTextEndsInAnEllipsisInsideTheCell) {
   EXPECT_EQ(Paint("MM").bounds, Paint("MM", clNone, ceAll, {2, 0}, false).bounds) << "short text is not cut";
 }
 
+TEST(DrawCellTest, AHugeTitleLooksAsItsWholeTextElided) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString cases[] = {
+      QString(100000, QChar('M')),
+      QString(100000, QChar('i')),  // narrow glyphs: many fit
+      QString::fromUtf8("会議 meeting メモ ").repeated(20000),
+      emoji.repeated(50000),  // surrogate pairs at either parity of the cut
+      QStringLiteral("a") + emoji.repeated(50000),
+  };
+  for (const QString& text : cases) {
+    QImage font(1, 1, QImage::Format_RGB32);
+    const QString elided =
+        QPainter(&font).fontMetrics().elidedText(text, Qt::ElideRight, kCell.width() - 2, Qt::TextSingleLine);
+    EXPECT_EQ(Paint(text).image, Paint(elided, clNone, ceAll, {2, 0}, false).image) << text.left(8).toStdString();
+  }
+}
+
 TEST(DrawCellTest, OffsetsPlaceTextAndGraphic) {
   const QRect base = Paint("Ag", clNone, ceAll, {2, 0}).bounds;
   const QRect moved = Paint("Ag", clNone, ceAll, {12, 6}).bounds;

@@ -177,7 +177,7 @@ TEST_P(DisplayCutRoundTripTest, MemoGetsWhatOnePlainBlockGives) {
   EXPECT_EQ(ToJoinedPosition(*editor.document(), editor.textCursor().position()), plain.textCursor().position())
       << editor.textCursor().position() << blocks.toStdString();
   for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
-    EXPECT_LE(block.length() - 1, kLimit) << block.blockNumber();
+    EXPECT_LE(block.length() - 1, kLimit + kDisplayBlockSlack) << block.blockNumber();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayCutRoundTripTest,
@@ -247,6 +247,18 @@ TEST_F(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
   QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Host.Book.MemoAt(0)->Text(), Text);
   EXPECT_EQ(line.size(), 2 * kLimit + 500);
+}
+
+TEST_F(DisplayCutKeysTest, TypingAtTheStartOfACutLineSplitsOffNoPieceAtEachKey) {
+  const int blocks = Editor().document()->blockCount();
+  Host.PaperAt(0).SetCaret(5);  // the long line's start
+  QString typed;
+  for (int key = 0; key < 40; ++key) {
+    QTest::keyClicks(&Editor(), "w ");
+    typed += "w ";
+  }
+  EXPECT_EQ(Editor().document()->blockCount(), blocks);
+  EXPECT_EQ(Host.Book.MemoAt(0)->Text(), QString(Text).insert(6, typed));
 }
 
 TEST_F(DisplayCutKeysTest, SplitAtACutAndJoinBack) {

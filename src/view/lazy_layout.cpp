@@ -1,0 +1,102 @@
+#include "view/lazy_layout.h"
+
+#include "view/display_cuts.h"
+#include "view/paper_height.h"
+
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
+
+namespace {
+
+// The longest document a text the pile measures whole can make: a cut adds a block separator.
+constexpr qsizetype kLongestWholeDocument = kLongestMeasuredText + kLongestMeasuredText / kDisplayBlockLimit + 2;
+constexpr int kSamples = 32;
+constexpr qsizetype kSampleChars = 128;
+
+}  // namespace
+
+TLazyPlainLayout::TLazyPlainLayout(QPlainTextEdit& editor)
+    : QPlainTextDocumentLayout(editor.document()), Editor(editor) {}
+
+void TLazyPlainLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+  const bool huge = document()->characterCount() > kLongestWholeDocument;
+  if (huge && !FLazy) TakeAdvance();
+  FLazy = huge;
+  QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+}
+
+void TLazyPlainLayout::TakeAdvance() {
+  const QFontMetricsF metrics(document()->defaultFont());
+  qreal width = 0;
+  qsizetype chars = 0;
+  const int count = document()->characterCount();
+  for (int sample = 0; sample < kSamples; ++sample) {
+    const int at = int(qint64(count) * sample / kSamples);
+    const QTextBlock block = document()->findBlock(at);
+    const QString text = block.text().mid(at - block.position(), kSampleChars);
+    width += metrics.horizontalAdvance(text);
+    chars += text.size();
+  }
+  Advance = chars > 0 ? width / qreal(chars) : metrics.averageCharWidth();
+}
+
+qreal TLazyPlainLayout::Width() const {
+  // The editor lays its text out at the width of its text area.
+  return Editor.viewport()->width();
+}
+
+bool TLazyPlainLayout::HoldsCaret(const QTextBlock& block) const {
+  // Asked for every block of a walk: the caret's block is found again only when it may move.
+  const int caret = Editor.textCursor().position();
+  if (caret != Caret.Position || document()->revision() != Caret.Revision)
+    Caret = {caret, document()->revision(), document()->findBlock(caret)};
+  return block == Caret.Block;
+}
+
+int TLazyPlainLayout::EstimatedLines(const QTextBlock& block) const {
+  const qreal available = Width() - 2 * document()->documentMargin();
+  if (available <= 0) return 1;
+  return qMax(1, qCeil(qreal(block.length() - 1) * Advance / available));
+}
+
+QRectF TLazyPlainLayout::blockBoundingRect(const QTextBlock& block) const {
+  // The editor reads the lines of the caret's block when it places or draws the caret.
+  if (!FLazy || !block.isValid() || !block.isVisible() || block.layout()->lineCount() > 0 || HoldsCaret(block))
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  const qreal margin = document()->documentMargin();
+  QRectF rect(0, 0, Width(), EstimatedLines(block) * LineHeight);
+  if (!block.next().isValid()) rect.adjust(0, 0, 0, margin);
+  return rect;
+}
+
+bool TLazyPlainLayout::LayOut(const QTextBlock& block) {
+  if (!block.isValid() || block.layout()->lineCount() > 0) return false;
+  const qreal estimate = blockBoundingRect(block).height();
+  ensureBlockLayout(block);
+  return blockBoundingRect(block).height() != estimate;
+}
+
+bool TLazyPlainLayout::LayOutBand(qreal start, qreal top, qreal bottom) {
+  if (!FLazy) return false;
+  const QSignalBlocker quiet(this);
+  bool changed = false;
+  qreal y = start;
+  for (QTextBlock block = document()->begin(); block.isValid() && y <= bottom; block = block.next()) {
+    if (y + blockBoundingRect(block).height() >= top) changed |= LayOut(block);
+    y += blockBoundingRect(block).height();
+  }
+  return changed;
+}
+
+bool TLazyPlainLayout::LayOutAround(const QTextBlock& block) {
+  if (!FLazy) return false;
+  bool changed = LayOut(block.previous());
+  changed |= LayOut(block);
+  changed |= LayOut(block.next());
+  return changed;
+}

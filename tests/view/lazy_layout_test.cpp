@@ -1,0 +1,165 @@
+#include "test_view_host.h"
+
+#include "view/paper_height.h"
+#include "view/paper_text.h"
+
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A memo text longer than a whole layout is worth: lines of words of mixed lengths, some of
+// them long enough to be cut, none alike.
+QString HugeText() {
+  QString text;
+  for (int line = 0; text.size() < kLongestMeasuredText + 50000; ++line) {
+    const int words = 3 + (line * 37) % (line % 5 == 0 ? 900 : 40);
+    for (int word = 0; word < words; ++word)
+      text += QString("%1語%2 ").arg(line).arg(word % 3 == 0 ? QStringLiteral("ログ") : QStringLiteral("log"));
+    text += QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+bool LaidOut(const QTextBlock& block) { return block.layout()->lineCount() > 0; }
+
+int LaidOutBlocks(const QTextDocument& document) {
+  int count = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) count += LaidOut(block) ? 1 : 0;
+  return count;
+}
+
+// Dark pixels in a band of the pile's viewport: text was drawn there.
+int InkIn(TTestViewHost& host, int top, int bottom) {
+  const QImage image = host.PileView->Sheet()->grab().toImage();
+  int ink = 0;
+  for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  return ink;
+}
+
+class LazyLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Text = HugeText();
+    Host.ShowBook({Text, "below"}, 0);
+    Host.WaitUntilMeasured();
+  }
+  TMemoForPileView& Editor() const { return Host.EditorAt(0); }
+  const QTextDocument& Document() const { return *Editor().document(); }
+
+  TTestViewHost Host{TViewKind::Pile};
+  QString Text;
+};
+
+TEST_F(LazyLayoutTest, OnlyWhatShowsIsLaidOutAndTheRestIsEstimated) {
+  const int blocks = Document().blockCount();
+  ASSERT_GT(blocks, 200);
+  EXPECT_LT(LaidOutBlocks(Document()), blocks / 4);
+  EXPECT_FALSE(LaidOut(Document().findBlockByNumber(blocks * 3 / 4)));
+  const int exact = ExactPaperHeight(Text, Host.PileView->Metrics());
+  EXPECT_NEAR(Host.PaperAt(0).Height, exact, exact / 5.0);
+  EXPECT_EQ(Editor().height(), Host.PaperAt(0).Height);
+  EXPECT_EQ(Host.PileView->TopOf(1), Host.PaperAt(0).Height);
+
+  // Scrolled to the middle of the memo: the blocks there are laid out and drawn.
+  const int middle = Host.PaperAt(0).Height / 2;
+  Host.SetScrollPos(middle);
+  const int height = Host.PileView->Sheet()->height();
+  EXPECT_GT(InkIn(Host, 0, height), height * 4) << "the text in sight is drawn";
+  EXPECT_LT(LaidOutBlocks(Document()), blocks / 2);
+
+  // The text ends where the paper ends: an estimated line counts as much in both.
+  const int line = Host.PileView->PaperLineHeight();
+  for (int settle = 0; settle < 2; ++settle) {
+    Host.SetScrollPos(Host.PaperAt(0).Height - height / 2);
+    QTest::qWait(20);  // the paper takes the heights laid out to be painted
+  }
+  const int bottom = Host.PaperAt(0).Height - Host.ScrollPos();
+  EXPECT_GT(InkIn(Host, bottom - 4 * line, bottom), line) << "no blank space at the end of the paper";
+
+  // A width change forgets the layout; the height follows by estimate at once.
+  const int before = Host.PaperAt(0).Height;
+  Host.Window.resize(Host.Window.width() - 200, Host.Window.height());
+  QTest::qWait(50);
+  EXPECT_GT(Host.PaperAt(0).Height, before);
+  EXPECT_LT(LaidOutBlocks(Document()), blocks / 2);
+}
+
+// Keys given to the lazy editor and to one whose every block was laid out beforehand.
+struct TKeysCase {
+  std::string name;
+  std::function<void(TSimplePilePaper&, QWidget&)> keys;
+};
+
+void PrintTo(const TKeysCase& c, std::ostream* os) { *os << c.name; }
+
+void Press(QWidget& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  for (int i = 0; i < times; ++i) QTest::keyClick(&editor, key, modifiers);
+}
+
+const TKeysCase kKeys[] = {
+    {"EndOfMemo",
+     [](TSimplePilePaper&, QWidget& e) {
+       Press(e, Qt::Key_End, Qt::ControlModifier);
+       QTest::keyClicks(&e, "the end");
+       Press(e, Qt::Key_Return);
+     }},
+    {"StartOfMemo",
+     [](TSimplePilePaper&, QWidget& e) {
+       Press(e, Qt::Key_End, Qt::ControlModifier);
+       Press(e, Qt::Key_Home, Qt::ControlModifier);
+       QTest::keyClicks(&e, "top");
+     }},
+    {"MiddleUpDown",
+     [](TSimplePilePaper& paper, QWidget& e) {
+       paper.SetCaret(int(HugeText().size() / 2));
+       Press(e, Qt::Key_Down, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Up, Qt::NoModifier, 5);
+       QTest::keyClicks(&e, "mid");
+       Press(e, Qt::Key_Backspace, Qt::NoModifier, 3);
+     }},
+    {"LineEndsAndSelection",
+     [](TSimplePilePaper& paper, QWidget& e) {
+       paper.SetCaret(int(HugeText().size() * 3 / 4));
+       Press(e, Qt::Key_End);
+       Press(e, Qt::Key_Down, Qt::ShiftModifier, 2);
+       Press(e, Qt::Key_Delete);
+       Press(e, Qt::Key_Home);
+       QTest::keyClicks(&e, "x");
+     }},
+};
+
+class LazyLayoutKeysTest : public ::testing::TestWithParam<TKeysCase> {};
+
+TEST_P(LazyLayoutKeysTest, CaretAndTextAsWithTheWholeTextLaidOut) {
+  const QString text = HugeText();
+  TTestViewHost lazy(TViewKind::Pile);
+  lazy.ShowBook({text, "below"}, 0);
+  TTestViewHost whole(TViewKind::Pile);
+  whole.ShowBook({text, "below"}, 0);
+  QTextDocument& document = *whole.EditorAt(0).document();
+  auto& layout = static_cast<QPlainTextDocumentLayout&>(*document.documentLayout());
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) layout.ensureBlockLayout(block);
+  ASSERT_EQ(LaidOutBlocks(document), document.blockCount());
+
+  for (TTestViewHost* host : {&lazy, &whole}) {
+    host->EditorAt(0).setFocus();
+    GetParam().keys(host->PaperAt(0), host->EditorAt(0));
+  }
+
+  EXPECT_EQ(lazy.Book.MemoAt(0)->Text(), whole.Book.MemoAt(0)->Text());
+  EXPECT_EQ(lazy.EditorAt(0).textCursor().position(), whole.EditorAt(0).textCursor().position());
+  EXPECT_NE(lazy.Book.MemoAt(0)->Text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LazyLayoutKeysTest, ::testing::ValuesIn(kKeys),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
