@@ -40,7 +40,8 @@ start_desktop() {
 
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  # openbox names its theme once it has started up; a dock mapped before may never show.
+  # openbox names its theme once it has started up; a dock mapped before may never show. A
+  # machine busy with other tests (a package build, a sanitizer run) once kept it 20 s from that.
   wm_running() { xprop -root _OB_THEME 2>/dev/null | grep -q " = "; }
-  wait_for 20 "openbox manages the screen" wm_running || finish
+  wait_for 60 "openbox manages the screen" wm_running || { cat "$work/openbox.log"; finish; }
 }
