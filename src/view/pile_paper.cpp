@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -30,10 +31,28 @@ QString LoadedText(const TSMemo& memo) {
   return memo.Text().isEmpty() ? QString() : ToEditorText(memo.Text()) + QLatin1Char('\n');
 }
 
+// The scroll bar of an editor as tall as its paper: its range stays empty. Qt counts lines not
+// laid out as hidden below the view and scrolled the editor to its caret, which left the paper
+// blank or showing a later part of the memo; the pile does all scrolling.
+class TNoScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange && maximum() != minimum()) {
+      setRange(0, 0);
+      return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+};
+
 }  // namespace
 
 TMemoForPileView::TMemoForPileView(TSimplePilePaper& paper, QWidget* parent) : TMemoEditor(parent), Paper(&paper) {
   setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBar(new TNoScrollBar(Qt::Vertical, this));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -37,11 +37,14 @@ start_desktop() {
   wait_for 20 "Xvfb is up" has_display || { cat "$work/xvfb.log"; finish; }
   export DISPLAY=:$(head -1 "$work/display")
   unset DBUS_SESSION_BUS_ADDRESS  # no desktop bus: a tray is trayer's XEmbed tray
+  # Once openbox found no display to open while another X server started on the machine.
+  x_answers() { xprop -root >/dev/null 2>&1; }
+  wait_for 20 "the X server on $DISPLAY answers" x_answers || { cat "$work/xvfb.log"; finish; }
 
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   # openbox names its theme once it has started up; a dock mapped before may never show. A
   # machine busy with other tests (a package build, a sanitizer run) once kept it 20 s from that.
   wm_running() { xprop -root _OB_THEME 2>/dev/null | grep -q " = "; }
-  wait_for 60 "openbox manages the screen" wm_running || { cat "$work/openbox.log"; finish; }
+  wait_for 60 "openbox manages the screen" wm_running || { cat "$work/openbox.log" "$work/xvfb.log"; finish; }
 }

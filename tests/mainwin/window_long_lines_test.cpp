@@ -4,9 +4,11 @@
 
 #include "book/text_trim.h"
 #include "view/display_cuts.h"
+#include "view/paper_height.h"
 #include "view/paper_text.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -57,6 +59,17 @@ const TKeysCase kKeys[] = {
        Click(e, Qt::Key_Delete, Qt::NoModifier, 2);
      }},
 };
+
+// A memo longer than the pile lays out whole, its caret put at its end when it loads: the top
+// of its paper shows the memo's start. The editor scrolled inside its paper once, which left
+// the paper blank or showing a later part of the memo.
+TEST_F(WindowTest, AHugeMemoShowsItsStartAtTheTopOfItsPaper) {
+  Open({UnbrokenLine(kLongestMeasuredText + 30000)});
+  QTest::qWait(50);
+  QPlainTextEdit& editor = *PileEditor(0);
+  EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(ScrollPos(), 0) << "the pile shows the paper's top";
+}
 
 class LongLineFileTest : public WindowTest, public ::testing::WithParamInterface<std::tuple<bool, TKeysCase>> {};
 
