@@ -74,11 +74,11 @@ QRectF TLazyPlainLayout::blockBoundingRect(const QTextBlock& block) const {
   return rect;
 }
 
-bool TLazyPlainLayout::LayOut(const QTextBlock& block) {
-  if (!block.isValid() || block.layout()->lineCount() > 0) return false;
+qreal TLazyPlainLayout::LayOut(const QTextBlock& block) {
+  if (!block.isValid() || block.layout()->lineCount() > 0) return 0;
   const qreal estimate = blockBoundingRect(block).height();
   ensureBlockLayout(block);
-  return blockBoundingRect(block).height() != estimate;
+  return blockBoundingRect(block).height() - estimate;
 }
 
 bool TLazyPlainLayout::LayOutBand(qreal start, qreal top, qreal bottom) {
@@ -87,16 +87,16 @@ bool TLazyPlainLayout::LayOutBand(qreal start, qreal top, qreal bottom) {
   bool changed = false;
   qreal y = start;
   for (QTextBlock block = document()->begin(); block.isValid() && y <= bottom; block = block.next()) {
-    if (y + blockBoundingRect(block).height() >= top) changed |= LayOut(block);
+    if (y + blockBoundingRect(block).height() >= top) changed |= LayOut(block) != 0;
     y += blockBoundingRect(block).height();
   }
   return changed;
 }
 
-bool TLazyPlainLayout::LayOutAround(const QTextBlock& block) {
-  if (!FLazy) return false;
-  bool changed = LayOut(block.previous());
-  changed |= LayOut(block);
-  changed |= LayOut(block.next());
-  return changed;
+TLazyPlainLayout::TAround TLazyPlainLayout::LayOutAround(const QTextBlock& block) {
+  if (!FLazy) return {};
+  const qreal above = LayOut(block.previous());
+  const qreal own = LayOut(block);
+  const qreal below = LayOut(block.next());
+  return {above != 0 || own != 0 || below != 0, above};
 }

@@ -24,8 +24,13 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   // start; whether any height changed from its estimate. Nothing is told: the band is laid
   // out to be painted.
   bool LayOutBand(qreal start, qreal top, qreal bottom);
-  // Lays out a block and its neighbours, which caret moves may enter; whether any height changed.
-  bool LayOutAround(const QTextBlock& block);
+  // Lays out a block and its neighbours, which caret moves may enter: whether any height
+  // changed, and how far the block's top moved down.
+  struct TAround {
+    bool Changed = false;
+    qreal Shift = 0;
+  };
+  TAround LayOutAround(const QTextBlock& block);
 
  protected:
   // Turns lazy when the text grows huge, before anything lays it out.
@@ -36,7 +41,8 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   void TakeAdvance();
   qreal Width() const;
   bool HoldsCaret(const QTextBlock& block) const;
-  bool LayOut(const QTextBlock& block);
+  // How much the block's height changed from its estimate.
+  qreal LayOut(const QTextBlock& block);
   QPlainTextEdit& Editor;
   struct TCaretBlock {
     int Position = -1;

@@ -73,8 +73,10 @@ TLazyPlainLayout& TMemoForPileView::Layout() const {
 }
 
 void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
-  // Caret moves read the lines of the caret's block and of those it may move into.
-  if (Layout().LayOutAround(textCursor().block()) && Paper) Paper->FitHeight();
+  // Caret moves read the lines of the caret's block and of those it may move into. The line
+  // of the caret stays where it shows when the block above it turns out taller or shorter.
+  const TLazyPlainLayout::TAround around = Layout().LayOutAround(textCursor().block());
+  if (around.Changed && Paper) Paper->FitHeightKeepingCaretInPlace(qRound(around.Shift));
   const int caretBefore = textCursor().position();
   if (Paper && IsEnterKey(event))
     Paper->EnterKey();
@@ -317,6 +319,11 @@ void TSimplePilePaper::FitHeight() {
   const int before = Height;
   MeasureExact();
   if (Height != before) Pile.PaperHeightChanged(*this);
+}
+
+void TSimplePilePaper::FitHeightKeepingCaretInPlace(int caretShift) {
+  FitHeight();
+  Pile.ScrollWithText(caretShift);
 }
 
 void TSimplePilePaper::WriteBack() {

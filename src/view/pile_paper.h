@@ -96,6 +96,9 @@ class TSimplePilePaper : public TPaper {
   // Replaces the whole text as an edit (the change is written back), forgets the editor's
   // undo history and puts the caret.
   void ReplaceText(const QString& editorText, int caret);
+  // The caret's line moved down by caretShift inside the paper: the paper fits its height and
+  // the pile scrolls by as much, so the line stays where it shows.
+  void FitHeightKeepingCaretInPlace(int caretShift);
   // The editor's mouse buttons, told to the pile.
   void MousePressed();
   void MouseReleased();

@@ -540,6 +540,10 @@ int TPileView::CaretDelta() const {
   return d > 0 ? d : 0;
 }
 
+void TPileView::ScrollWithText(int shift) {
+  if (shift != 0) Box->verticalScrollBar()->setValue(ScrollPos() + shift);
+}
+
 void TPileView::ScrollBy(int delta) {
   if (delta == 0) return;
   QScrollBar* bar = Box->verticalScrollBar();

@@ -78,6 +78,8 @@ class TPileView : public TView {
   int ShowCurrentDelta() const;
   int CaretDelta() const;
   void ScrollBy(int delta);
+  // Text in sight moved down inside its paper by shift: the view moves with it at once.
+  void ScrollWithText(int shift);
 
   // Paper support.
   int IndexOf(const TPaper* paper) const;

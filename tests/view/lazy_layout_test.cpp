@@ -1,5 +1,6 @@
 #include "test_view_host.h"
 
+#include "view/lazy_layout.h"
 #include "view/paper_height.h"
 #include "view/paper_text.h"
 
@@ -33,6 +34,18 @@ int LaidOutBlocks(const QTextDocument& document) {
   int count = 0;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) count += LaidOut(block) ? 1 : 0;
   return count;
+}
+
+// The lines a block takes laid out alone at a width.
+int LinesAt(const QTextBlock& block, qreal width) {
+  QTextLayout layout(block.text(), block.document()->defaultFont());
+  layout.setTextOption(block.document()->defaultTextOption());
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines)
+    line.setLineWidth(width);
+  layout.endLayout();
+  return lines;
 }
 
 // Dark pixels in a band of the pile's viewport: text was drawn there.
@@ -90,6 +103,43 @@ TEST_F(LazyLayoutTest, OnlyWhatShowsIsLaidOutAndTheRestIsEstimated) {
   QTest::qWait(50);
   EXPECT_GT(Host.PaperAt(0).Height, before);
   EXPECT_LT(LaidOutBlocks(Document()), blocks / 2);
+}
+
+// A caret key lays out the blocks around the caret, also the one above it out of sight: the
+// text in sight stays where it was when that block's height turns exact.
+TEST_F(LazyLayoutTest, TheTextInSightStaysPutWhenACaretKeyLaysOutTheBlockAbove) {
+  const int line = Host.PileView->PaperLineHeight();
+  const auto positionAt = [&](int y) {
+    return Editor().cursorForPosition(Editor().mapFrom(Host.PileView->Sheet(), QPoint(line, y))).position();
+  };
+  // The view's top inside a block whose previous block lies above the view, still estimated at
+  // another number of lines than it takes.
+  const auto& layout = static_cast<const TLazyPlainLayout&>(*Document().documentLayout());
+  const qreal width = Editor().viewport()->width() - 2 * Document().documentMargin();
+  const auto misjudged = [&](const QTextBlock& b) {
+    return b.isValid() && !LaidOut(b) && layout.EstimatedLines(b) != LinesAt(b, width);
+  };
+  QTextBlock block;
+  const int leap = Host.PileView->Sheet()->height() * 2 + line * 7;  // past what was painted
+  for (int scroll = Host.PaperAt(0).Height / 3; scroll < Host.PaperAt(0).Height * 3 / 4; scroll += leap) {
+    Host.SetScrollPos(scroll);
+    QTest::qWait(20);
+    block = Document().findBlock(positionAt(line * 2));
+    if (misjudged(block.previous())) break;
+  }
+  ASSERT_TRUE(misjudged(block.previous()));
+  Editor().setFocus();
+  QTextCursor caret(Editor().document());
+  caret.setPosition(positionAt(line * 2));
+  Editor().setTextCursor(caret);
+  const int scrolled = Host.ScrollPos();
+  const int inSight = positionAt(line * 4);
+
+  QTest::keyClick(&Editor(), Qt::Key_Right);
+  QTest::qWait(20);
+  ASSERT_TRUE(LaidOut(block.previous()));
+  EXPECT_NE(Host.ScrollPos(), scrolled) << "the block above turned out taller or shorter";
+  EXPECT_EQ(positionAt(line * 4), inSight);
 }
 
 // Keys given to the lazy editor and to one whose every block was laid out beforehand.
