@@ -37,9 +37,6 @@ start_desktop() {
   wait_for 20 "Xvfb is up" has_display || { cat "$work/xvfb.log"; finish; }
   export DISPLAY=:$(head -1 "$work/display")
   unset DBUS_SESSION_BUS_ADDRESS  # no desktop bus: a tray is trayer's XEmbed tray
-  # Once openbox found no display to open while another X server started on the machine.
-  x_answers() { xprop -root >/dev/null 2>&1; }
-  wait_for 20 "the X server on $DISPLAY answers" x_answers || { cat "$work/xvfb.log"; finish; }
 
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
