@@ -120,9 +120,9 @@ void TSimplePagePaper::Save() {
 }
 
 void TSimplePagePaper::WriteBack() {
-  if (!Editor()->document()->isModified()) return;
+  // At every change, leaving the modified flag alone: Qt joins typing into one undo step only
+  // while the document is modified.
   EditedText.Edited(*Memo, *Editor());
-  Editor()->document()->setModified(false);
 }
 
 void TSimplePagePaper::NewMemoFromTyping() {

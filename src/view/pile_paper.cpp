@@ -328,12 +328,13 @@ void TSimplePilePaper::FitHeightKeepingCaretInPlace(int caretShift) {
 
 void TSimplePilePaper::WriteBack() {
   TMemoForPileView* editor = Editor();
-  if (!editor || TextPending || !editor->document()->isModified()) return;
+  if (!editor || TextPending) return;
   FitHeight();
+  // Marks the memo changed at every change. The document's modified flag stays as typing left
+  // it: Qt joins a run of typing into one undo step only while the document is modified.
   LoadState = TLoadState::WritingBack;
   EditedText.Edited(*Memo, *editor);
   LoadState = TLoadState::Loaded;
-  editor->document()->setModified(false);
   View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "book/book.h"
 #include "book/memo.h"
+#include "view/paper_height.h"
 
 #include <QAction>
 
@@ -177,3 +178,24 @@ TEST_F(WindowTest, CtrlSSavesEveryModifiedBookNow) {
 }
 
 }  // namespace
+
+// Ctrl+Z takes back a run of typing at once, as in any editor, in both views and in memos
+// with lines the editor cuts; what the memo holds follows each undo and redo, also after a
+// save has read the typed text.
+TEST_F(WindowTest, CtrlZTakesBackARunOfTypingAtOnce) {
+  for (const bool page : {false, true}) {
+    for (const QString& memo :
+         {QStringLiteral("note"), UnbrokenLine(5000), UnbrokenLine(kLongestMeasuredText + 5000)}) {
+      SCOPED_TRACE(testing::Message() << (page ? "page, " : "pile, ") << memo.size() << " characters");
+      Open({memo, QStringLiteral("other")});
+      if (page) ShowPage();
+      Enter(0, int(memo.size()));
+      Type("word");
+      SaveWithKeys();
+      Press(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_TRUE(MemoText(0) == memo);
+      Press(Qt::Key_Y, Qt::ControlModifier);
+      EXPECT_TRUE(MemoText(0) == memo + QStringLiteral("word"));
+    }
+  }
+}
