@@ -156,6 +156,9 @@ void MeasureKeys(benchmark::State& state, QPlainTextEdit& editor) {
   QTextCursor middle = editor.textCursor();
   middle.setPosition(editor.document()->characterCount() / 2);
   editor.setTextCursor(middle);
+  // The pile follows the caret at a caret key, as it does when the user goes there.
+  QTest::keyClick(&editor, Qt::Key_Right);
+  QTest::keyClick(&editor, Qt::Key_Left);
   QApplication::processEvents();
   TEditorPaintProbe probe(editor);
   std::vector<double> keys;
