@@ -26,6 +26,22 @@ TEST(PaperTextTest, LineBreaksBetweenMemoAndEditor) {
   EXPECT_EQ(ToMemoText(QString("a\nb") + QChar(0x2029) + "c" + QChar(0x2028) + "d"), "a\r\nb\r\nc\r\nd");
   const QString nbsp = QString("x") + QChar(0xA0) + "y";
   EXPECT_EQ(ToMemoText(nbsp), nbsp);
+  const QString separators = QString("a") + QChar(0x2028) + "b" + QChar(0x2029);
+  const struct {
+    QString Given, Editor, Memo;
+  } cases[] = {
+      {"", "", ""},
+      {"\r", "\n", "\r\n"},
+      {"\n\r", "\n\n", "\r\n\r\n"},
+      {"\r\r\n", "\n\n", "\r\n\r\n"},
+      {"end\r\n", "end\n", "end\r\n"},
+      {"\r\nstart", "\nstart", "\r\nstart"},
+      {separators, separators, "a\r\nb\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToEditorText(c.Given), c.Editor) << c.Given.toStdString();
+    EXPECT_EQ(ToMemoText(c.Given), c.Memo) << c.Given.toStdString();
+  }
 }
 
 TEST(PaperTextTest, PositionsBetweenMemoAndEditor) {
