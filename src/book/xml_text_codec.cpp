@@ -1,6 +1,7 @@
 #include "book/xml_text_codec.h"
 
 #include "book/code_page.h"
+#include "book/line_breaks.h"
 
 #include <algorithm>
 #include <array>
@@ -167,20 +168,8 @@ bool HasLoneBreak(QStringView text) {
 }  // namespace
 
 QString LineBreaksToCrLf(const QString& text) {
-  if (!HasLoneBreak(text)) return text;
   // Every literal break of the file is one line break, as XML end-of-line handling sees it.
-  QString out;
-  out.reserve(text.size() + text.size() / 8);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      out += c;
-      continue;
-    }
-    out += QLatin1String("\r\n");
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-  }
-  return out;
+  return HasLoneBreak(text) ? WithLineBreaks(text, u"\r\n", TSeparators::Kept) : text;
 }
 
 namespace {

@@ -1,37 +1,13 @@
 #include "view/paper_text.h"
 
+#include "book/line_breaks.h"
 #include "view/display_cuts.h"
 
 #include <QPlainTextEdit>
 
-namespace {
+QString ToEditorText(const QString& memoText) { return WithLineBreaks(memoText, u"\n", TSeparators::Kept); }
 
-// The text with each line break (CR LF, a lone CR or LF, and U+2028 and U+2029 when separators
-// count) written as breakAs. One pass: huge memos pass through here at every load and save. A
-// text without breaks comes back as it is, shared.
-QString WithLineBreaks(const QString& text, QStringView breakAs, bool separators) {
-  const auto isBreak = [separators](QChar c) {
-    return c == u'\r' || c == u'\n' || (separators && (c == QChar::LineSeparator || c == QChar::ParagraphSeparator));
-  };
-  const QStringView view(text);
-  QString result;
-  qsizetype run = 0;
-  for (qsizetype i = 0; i < view.size(); ++i) {
-    if (!isBreak(view[i])) continue;
-    if (result.isNull()) result.reserve(view.size() + view.size() / 16);
-    result.append(view.sliced(run, i - run)).append(breakAs);
-    if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n') ++i;
-    run = i + 1;
-  }
-  if (result.isNull()) return text;
-  return result.append(view.sliced(run));
-}
-
-}  // namespace
-
-QString ToEditorText(const QString& memoText) { return WithLineBreaks(memoText, u"\n", false); }
-
-QString ToMemoText(const QString& editorText) { return WithLineBreaks(editorText, u"\r\n", true); }
+QString ToMemoText(const QString& editorText) { return WithLineBreaks(editorText, u"\r\n", TSeparators::Break); }
 
 void PutCaretAtTextEnd(QPlainTextEdit& editor) {
   QTextCursor cursor = editor.textCursor();
