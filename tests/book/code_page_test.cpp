@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <QStringEncoder>
+#include <array>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,6 +189,8 @@ TEST(Utf8Check, JudgesEveryEdgeAsQtDoes) {
 
 // Random bytes shaped like UTF-8: lead bytes followed by too few, enough or wrong followers.
 TEST(Utf8Check, AgreesWithQtOnRandomBytes) {
+  constexpr std::array<std::pair<int, int>, 6> kByteKinds{
+      {{0x01, 0x7F}, {0xC0, 0xDF}, {0xE0, 0xEF}, {0xF0, 0xF7}, {0x80, 0xBF}, {0x80, 0xBF}}};
   std::mt19937 random(7);
   const auto byte = [&random](int low, int high) { return char(low + int(random() % unsigned(high - low + 1))); };
   int valid = 0;
@@ -194,23 +198,9 @@ TEST(Utf8Check, AgreesWithQtOnRandomBytes) {
     QByteArray text;
     const int pieces = 1 + int(random() % 40);
     for (int piece = 0; piece < pieces; ++piece) {
-      switch (random() % 6) {
-        case 0:
-          text += byte(0x01, 0x7F);
-          break;
-        case 1:
-          text += byte(0xC0, 0xDF);
-          break;
-        case 2:
-          text += byte(0xE0, 0xEF);
-          break;
-        case 3:
-          text += byte(0xF0, 0xF7);
-          break;
-        default:
-          text += byte(0x80, 0xBF);
-          break;
-      }
+      // Lead bytes of each length and, twice as often, continuation bytes.
+      const auto [low, high] = kByteKinds[random() % kByteKinds.size()];
+      text += byte(low, high);
     }
     const bool expected = QByteArrayView(text).isValidUtf8();
     valid += expected ? 1 : 0;

@@ -3,7 +3,6 @@
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
 #include "mainwin/search_results_panel.h"
-#include "view/display_cuts.h"
 #include "view/memo_editor.h"
 #include "view/view.h"
 #include "window_fixture.h"
@@ -176,10 +175,8 @@ TEST_F(FindInAllBooksTest, ADoubleClickOnAMemoRowShowsItsBookAndMemo) {
 // A match across the place where an editor cuts a long line, in a memo typed into since: the
 // search reads the text from the editor.
 TEST_F(FindInAllBooksTest, AMatchAcrossTheCutOfALongLineIsListedAndSelectedWhole) {
-  // The line is cut between "NEE" and "DLE".
-  const int needle = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
-  const QString memo = QStringLiteral("first line\r\n") + UnbrokenLine(kDisplayBlockLimit - 3) +
-                       QStringLiteral("NEEDLE") + UnbrokenLine(kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+  const int needle = NeedleAcrossACutAt();
+  const QString memo = MemoWithNeedleAcrossACut();
   for (const bool page : {false, true}) {
     SCOPED_TRACE(page ? "page view" : "pile view");
     Fill({"memory only", memo}, 0);

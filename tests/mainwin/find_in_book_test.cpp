@@ -3,7 +3,6 @@
 
 #include "book/messages.h"
 #include "mainwin/find_bar.h"
-#include "view/display_cuts.h"
 #include "view/memo_editor.h"
 #include "view/pile_view.h"
 
@@ -331,10 +330,8 @@ TEST_F(FindInBookTest, TheSelectionIsExactlyTheCharactersMatchedWhereFoldingChan
 // A match across the place where an editor cuts a long line, in a memo typed into since: the
 // search reads the text from the editor.
 TEST_F(FindInBookTest, AMatchAcrossTheCutOfALongLineIsFoundAndSelectedWhole) {
-  // The line is cut between "NEE" and "DLE".
-  const int needle = 11 + kDisplayBlockLimit - 3;  // editor units: the line starts at 11
-  const QString memo = QStringLiteral("first line\r\n") + UnbrokenLine(kDisplayBlockLimit - 3) +
-                       QStringLiteral("NEEDLE") + UnbrokenLine(kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+  const int needle = NeedleAcrossACutAt();
+  const QString memo = MemoWithNeedleAcrossACut();
   for (const bool page : {false, true}) {
     SCOPED_TRACE(page ? "page view" : "pile view");
     Open({"before", memo, "after"});

@@ -93,6 +93,13 @@ QString UnbrokenLine(int length) {
   return line.left(length);
 }
 
+int NeedleAcrossACutAt() { return 11 + kDisplayBlockLimit - 3; }  // the line starts at 11
+
+QString MemoWithNeedleAcrossACut() {
+  return QStringLiteral("first line\r\n") + UnbrokenLine(kDisplayBlockLimit - 3) + QStringLiteral("NEEDLE") +
+         UnbrokenLine(kDisplayBlockLimit) + QStringLiteral("\r\nlast");
+}
+
 TPileView& WindowTest::Pile() const { return static_cast<TPileView&>(*Form->GetPileView()); }
 
 TQumColListBox& WindowTest::List() const { return *Child<TQumColListBox>("QumColListBox1"); }

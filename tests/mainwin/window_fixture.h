@@ -31,6 +31,10 @@ QStringList TextsInBookFile(const QString& path);
 // Mixed Japanese and English without blanks or punctuation: an editor cuts it into display
 // blocks right at the block limit.
 QString UnbrokenLine(int length);
+// A memo whose second line its editor cuts inside "NEEDLE", between "NEE" and "DLE".
+QString MemoWithNeedleAcrossACut();
+// Where "NEEDLE" begins in that memo, in editor units.
+int NeedleAcrossACutAt();
 
 // The real main window, started in its own temporary directory on a book "Books/Test.vopa",
 // shown and active.
