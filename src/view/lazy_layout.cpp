@@ -28,6 +28,23 @@ void TLazyPlainLayout::documentChanged(int from, int charsRemoved, int charsAdde
   if (huge && !FLazy) TakeAdvance();
   FLazy = huge;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+  if (FLazy) Estimate(document()->findBlock(from), document()->findBlock(from + charsAdded));
+}
+
+void TLazyPlainLayout::EstimateAll() {
+  if (FLazy) Estimate(document()->begin(), document()->lastBlock());
+}
+
+void TLazyPlainLayout::Estimate(const QTextBlock& from, const QTextBlock& to) {
+  const int linesBefore = document()->lineCount();
+  for (QTextBlock block = from; block.isValid(); block = block.next()) {
+    if (block.isVisible() && block.layout()->lineCount() == 0) {
+      const int lines = EstimatedLines(block);
+      if (block.lineCount() != lines) block.setLineCount(lines);
+    }
+    if (block == to) break;
+  }
+  if (document()->lineCount() != linesBefore) emit documentSizeChanged(documentSize());
 }
 
 void TLazyPlainLayout::TakeAdvance() {
@@ -81,12 +98,12 @@ qreal TLazyPlainLayout::LayOut(const QTextBlock& block) {
   return blockBoundingRect(block).height() - estimate;
 }
 
-bool TLazyPlainLayout::LayOutBand(qreal start, qreal top, qreal bottom) {
+bool TLazyPlainLayout::LayOutBand(const QTextBlock& first, qreal start, qreal top, qreal bottom) {
   if (!FLazy) return false;
   const QSignalBlocker quiet(this);
   bool changed = false;
   qreal y = start;
-  for (QTextBlock block = document()->begin(); block.isValid() && y <= bottom; block = block.next()) {
+  for (QTextBlock block = first; block.isValid() && y <= bottom; block = block.next()) {
     if (y + blockBoundingRect(block).height() >= top) changed |= LayOut(block) != 0;
     y += blockBoundingRect(block).height();
   }

@@ -18,12 +18,17 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   void SetLineHeight(int height) { LineHeight = height; }
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
+  // Whether the text is huge enough to be laid out lazily.
+  bool Lazy() const { return FLazy; }
   // The lines a block not laid out is estimated to take.
   int EstimatedLines(const QTextBlock& block) const;
-  // Lays out the blocks that meet the band from top to bottom, the first block starting at
-  // start; whether any height changed from its estimate. Nothing is told: the band is laid
-  // out to be painted.
-  bool LayOutBand(qreal start, qreal top, qreal bottom);
+  // A lazy layout counts each block not laid out as its estimated lines, so the document's
+  // line count and line numbers hold estimates. A change of width forgets every block's lines.
+  void EstimateAll();
+  // Lays out the blocks that meet the band from top to bottom, starting with first at start;
+  // whether any height changed from its estimate. Nothing is told: the band is laid out to
+  // be painted.
+  bool LayOutBand(const QTextBlock& first, qreal start, qreal top, qreal bottom);
   // Lays out a block and its neighbours, which caret moves may enter: whether any height
   // changed, and how far the block's top moved down.
   struct TAround {
@@ -43,6 +48,7 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
   bool HoldsCaret(const QTextBlock& block) const;
   // How much the block's height changed from its estimate.
   qreal LayOut(const QTextBlock& block);
+  void Estimate(const QTextBlock& from, const QTextBlock& to);
   QPlainTextEdit& Editor;
   struct TCaretBlock {
     int Position = -1;

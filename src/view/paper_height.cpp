@@ -92,6 +92,12 @@ int DocumentPaperHeight(QTextDocument& document, int lineHeight) {
   return height.Result();
 }
 
+int NominalPaperHeight(const QTextDocument& document, int lineHeight) {
+  TPaperHeight height(lineHeight);
+  height.AddOrdinaryLines(document.lineCount());
+  return height.Result();
+}
+
 namespace {
 
 constexpr std::size_t kKeptWidths = 4;

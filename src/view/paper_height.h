@@ -48,6 +48,9 @@ int ExactPaperHeight(QStringView memoText, const TPaperMetrics& metrics);
 // The same height read from an editor's document: the lines of the blocks laid out, and the
 // estimate of those a lazy layout has not laid out yet.
 int DocumentPaperHeight(QTextDocument& document, int lineHeight);
+// The height of a paper whose lines all count the ordinary line height, from the document's line
+// count alone; a lazy layout keeps estimates in that count.
+int NominalPaperHeight(const QTextDocument& document, int lineHeight);
 
 // The exact heights of one memo text at the text widths it was measured at, so a width that
 // comes back costs no layout. A few widths are kept; the oldest goes first.

@@ -14,6 +14,9 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 bool IsEnterKey(const QKeyEvent* event) {
@@ -31,28 +34,48 @@ QString LoadedText(const TSMemo& memo) {
   return memo.Text().isEmpty() ? QString() : ToEditorText(memo.Text()) + QLatin1Char('\n');
 }
 
-// The scroll bar of an editor as tall as its paper: its range stays empty. Qt counts lines not
-// laid out as hidden below the view and scrolled the editor to its caret, which left the paper
-// blank or showing a later part of the memo; the pile does all scrolling.
-class TNoScrollBar : public QScrollBar {
+// The scroll bar of a pile editor. An editor as tall as its paper never scrolls: its range stays
+// empty. Qt counts lines not laid out as hidden below the view and scrolled the editor to its
+// caret, which left the paper blank or showing a later part of the memo. A windowed editor
+// scrolls, and the pile follows it.
+class TPileScrollBar : public QScrollBar {
  public:
-  using QScrollBar::QScrollBar;
+  TPileScrollBar(QWidget* parent, std::function<bool()> scrolls)
+      : QScrollBar(Qt::Vertical, parent), Scrolls(std::move(scrolls)) {}
 
  protected:
   void sliderChange(SliderChange change) override {
-    if (change == SliderRangeChange && maximum() != minimum()) {
+    if (change == SliderRangeChange && maximum() != minimum() && !Scrolls()) {
       setRange(0, 0);
       return;
     }
     QScrollBar::sliderChange(change);
   }
+
+ private:
+  std::function<bool()> Scrolls;
+};
+
+// Raised while an editor scrolls by itself where the pile must not follow.
+class TQuiet {
+ public:
+  explicit TQuiet(int& depth) : Depth(depth) { ++Depth; }
+  ~TQuiet() { --Depth; }
+  TQuiet(const TQuiet&) = delete;
+  TQuiet& operator=(const TQuiet&) = delete;
+
+ private:
+  int& Depth;
 };
 
 }  // namespace
 
 TMemoForPileView::TMemoForPileView(TSimplePilePaper& paper, QWidget* parent) : TMemoEditor(parent), Paper(&paper) {
   setFrameShape(QFrame::NoFrame);
-  setVerticalScrollBar(new TNoScrollBar(Qt::Vertical, this));
+  setVerticalScrollBar(new TPileScrollBar(this, [this] {
+    const auto* layout = qobject_cast<const TLazyPlainLayout*>(document()->documentLayout());
+    return layout && layout->Lazy();
+  }));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -73,15 +96,13 @@ TLazyPlainLayout& TMemoForPileView::Layout() const {
 }
 
 void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
-  // Caret moves read the lines of the caret's block and of those it may move into. The line
-  // of the caret stays where it shows when the block above it turns out taller or shorter.
-  const TLazyPlainLayout::TAround around = Layout().LayOutAround(textCursor().block());
-  if (around.Changed && Paper) Paper->FitHeightKeepingCaretInPlace(qRound(around.Shift));
+  if (Paper) Paper->LayOutAroundCaret();
   const int caretBefore = textCursor().position();
   if (Paper && IsEnterKey(event))
     Paper->EnterKey();
   else
     TMemoEditor::keyPressEvent(event);
+  if (Paper) Paper->FollowWindow();
   // The editor never scrolls itself; the pile follows typing and keys that move the caret
   // (Ctrl+Home, Page Down and the like), which could otherwise leave it out of sight.
   if (Paper && (!event->text().isEmpty() || textCursor().position() != caretBefore))
@@ -90,6 +111,7 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
 
 void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
   TMemoEditor::inputMethodEvent(event);
+  if (Paper) Paper->FollowWindow();
   // A composition is laid out with the text but is no edit of it: the paper follows it here,
   // as it follows typed text through the change handler.
   if (Paper && !Paper->EditorTextPending()) {
@@ -103,9 +125,21 @@ void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
   if (Paper) Paper->MousePressed();
 }
 
+void TMemoForPileView::mouseMoveEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseMoveEvent(event);
+  if (Paper) Paper->FollowWindow();
+}
+
 void TMemoForPileView::mouseReleaseEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseReleaseEvent(event);
-  if (Paper) Paper->MouseReleased();
+  if (!Paper) return;
+  Paper->FollowWindow();
+  Paper->MouseReleased();
+}
+
+void TMemoForPileView::timerEvent(QTimerEvent* event) {
+  QPlainTextEdit::timerEvent(event);  // scrolls while a drag selects beyond the editor
+  if (Paper) Paper->FollowWindow();
 }
 
 void TMemoForPileView::contextMenuEvent(QContextMenuEvent* event) {
@@ -118,7 +152,7 @@ void TMemoForPileView::contextMenuEvent(QContextMenuEvent* event) {
 
 void TMemoForPileView::paintEvent(QPaintEvent* event) {
   // A huge text is laid out where it shows; the paper fits the exact heights once painted.
-  if (Layout().LayOutBand(contentOffset().y(), event->rect().top(), event->rect().bottom()))
+  if (Layout().LayOutBand(firstVisibleBlock(), contentOffset().y(), event->rect().top(), event->rect().bottom()))
     QTimer::singleShot(0, this, [this] {
       if (Paper) Paper->FitHeight();
     });
@@ -133,13 +167,24 @@ void TMemoForPileView::paintEvent(QPaintEvent* event) {
 void TMemoForPileView::resizeEvent(QResizeEvent* event) {
   const int oldWidth = event->oldSize().width();
   QPlainTextEdit::resizeEvent(event);
+  if (width() == oldWidth) return;
+  // Qt forgot every block's lines at the new width.
+  Layout().EstimateAll();
   // The layout only now follows the real width; a first show may wrap differently.
-  if (Paper && !Paper->EditorTextPending() && width() != oldWidth) Paper->FitHeight();
+  if (Paper && !Paper->EditorTextPending()) Paper->FitHeight();
 }
 
 void TMemoForPileView::showEvent(QShowEvent* event) {
   QPlainTextEdit::showEvent(event);
   if (Paper) Paper->LoadEditorText();
+}
+
+void TMemoForPileView::wheelEvent(QWheelEvent* event) {
+  // The pile scrolls, as over a paper whose editor cannot.
+  if (Layout().Lazy())
+    event->ignore();
+  else
+    QPlainTextEdit::wheelEvent(event);
 }
 
 TSimplePilePaper::TSimplePilePaper(TPileView& view) : TPaper(view), Pile(view) {}
@@ -167,6 +212,7 @@ TMemoForPileView* TSimplePilePaper::MakeEditor() {
   Control = editor;
   ApplyColors();
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [this] { WriteBack(); });
+  QObject::connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, editor, [this] { FollowWindow(); });
   editor->SetHighlight(View.Highlight);
   // A hidden editor lays its text out unwrapped and then again when it first shows: the text
   // goes in once the editor shows at the pile's width, so a long memo is laid out once.
@@ -180,10 +226,14 @@ TMemoForPileView* TSimplePilePaper::MakeEditor() {
 void TSimplePilePaper::LoadEditorText() {
   TMemoForPileView* editor = Editor();
   if (!editor || !TextPending) return;
-  editor->LoadText(LoadedText(*Memo));  // no edit: nothing is written back while pending
-  PutCaretAtTextEnd(*editor);
-  TextPending = false;
-  FitHeight();
+  {
+    const TQuiet quiet(WindowQuiet);
+    editor->LoadText(LoadedText(*Memo));  // no edit: nothing is written back while pending
+    PutCaretAtTextEnd(*editor);
+    TextPending = false;
+    FitHeight();
+  }
+  PlaceAgain();
 }
 
 void TSimplePilePaper::ReleaseEditor() {
@@ -237,8 +287,12 @@ void TSimplePilePaper::ApplyFont() {
 void TSimplePilePaper::Load() {
   if (LoadState == TLoadState::Saving) return;
   if (TMemoForPileView* editor = Editor(); editor && !TextPending) {
-    editor->LoadText(LoadedText(*Memo));
-    PutCaretAtTextEnd(*editor);
+    {
+      const TQuiet quiet(WindowQuiet);
+      editor->LoadText(LoadedText(*Memo));
+      PutCaretAtTextEnd(*editor);
+    }
+    PlaceAgain();
   }
   if (Memo->GetOption(kOptTransfered) == kOptionTrue) SetColors(View.Host.Prm().TransferedPaperColors);
   LoadState = TLoadState::Loaded;
@@ -288,7 +342,8 @@ void TSimplePilePaper::MeasureExact() {
     if (!editor->isVisible() || TextPending) return;
     // The document wraps at the editor's width, which follows the pile's only when placed.
     if (editor->width() != Pile.PaperWidth()) editor->resize(Pile.PaperWidth(), editor->height());
-    height = DocumentPaperHeight(*editor->document(), FLineHeight);
+    height = Windowed() ? NominalPaperHeight(*editor->document(), FLineHeight)
+                        : DocumentPaperHeight(*editor->document(), FLineHeight);
     // The editor's text moves on at every edit and is the memo's only once the editor goes
     // (see ReleaseEditor): only the height at the width it now shows is kept.
     Measured.Clear();
@@ -311,8 +366,57 @@ bool TSimplePilePaper::TakeHeight(int height, const QString& text, int textWidth
 
 void TSimplePilePaper::SetHeight(int height) {
   Height = height;
-  if (TMemoForPileView* editor = Editor(); editor && editor->height() != height)
+  // A windowed editor is placed by the pile.
+  if (TMemoForPileView* editor = Editor(); editor && !Windowed() && editor->height() != height)
     editor->resize(editor->width(), height);
+}
+
+bool TSimplePilePaper::Windowed() const { return Editor() && !TextPending && Editor()->Layout().Lazy(); }
+
+int TSimplePilePaper::WindowTop(int line) const { return line == 0 ? 0 : kPaperDocumentMargin + line * FLineHeight; }
+
+void TSimplePilePaper::PlaceControl(const QRect& paper, int sheetHeight) {
+  TMemoForPileView* editor = Editor();
+  if (!Windowed() || FLineHeight <= 0) {
+    editor->setGeometry(paper);
+    return;
+  }
+  const TQuiet quiet(WindowQuiet);
+  // The top line is the one at the sheet's top, or the paper's first when its top shows. The
+  // editor reaches a line below the sheet, so a thin edge drawn at its bottom never shows there.
+  const int hidden = qBound(0, -paper.top(), paper.height());
+  const int line = hidden <= kPaperDocumentMargin ? 0 : (hidden - kPaperDocumentMargin) / FLineHeight;
+  const auto place = [&](int top) {
+    const int height = qMin(paper.height() - top, sheetHeight + FLineHeight - (paper.top() + top));
+    editor->setGeometry(paper.left(), paper.top() + top, paper.width(), qMax(FLineHeight, height));
+  };
+  place(WindowTop(line));
+  editor->verticalScrollBar()->setValue(line);
+  // Near the text's end Qt may keep an earlier top line.
+  WindowLine = editor->verticalScrollBar()->value();
+  if (WindowLine != line) place(WindowTop(WindowLine));
+}
+
+void TSimplePilePaper::PlaceAgain() {
+  if (Windowed()) Pile.PlaceEditor(*this);
+}
+
+void TSimplePilePaper::FollowWindow() {
+  if (WindowQuiet > 0 || !Windowed()) return;
+  const int line = Editor()->verticalScrollBar()->value();
+  if (line == WindowLine) return;
+  const int shift = WindowTop(line) - WindowTop(WindowLine);
+  WindowLine = line;
+  Pile.ScrollWithText(shift);
+  PlaceAgain();
+}
+
+int TSimplePilePaper::CaretLineNumber() const {
+  const QTextCursor caret = Editor()->textCursor();
+  const QTextBlock block = caret.block();
+  Editor()->document()->documentLayout()->blockBoundingRect(block);  // lays the caret's block out
+  const QTextLine line = block.layout()->lineForTextPosition(caret.positionInBlock());
+  return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
 void TSimplePilePaper::FitHeight() {
@@ -321,9 +425,22 @@ void TSimplePilePaper::FitHeight() {
   if (Height != before) Pile.PaperHeightChanged(*this);
 }
 
-void TSimplePilePaper::FitHeightKeepingCaretInPlace(int caretShift) {
+void TSimplePilePaper::LayOutAroundCaret() {
+  TMemoForPileView* editor = Editor();
+  if (!editor || TextPending) return;
+  const QTextBlock caret = editor->textCursor().block();
+  const int caretLine = caret.firstLineNumber();
+  const int windowLine = WindowLine;
+  // Caret moves read the lines of the caret's block and of those it may move into.
+  const TLazyPlainLayout::TAround around = editor->Layout().LayOutAround(caret);
+  if (!around.Changed) return;
   FitHeight();
-  Pile.ScrollWithText(caretShift);
+  // The caret's line stays where it shows when the block above it turns out taller or shorter.
+  // A windowed editor keeps its top block, and the pile has followed when that block moved.
+  const int shift =
+      Windowed() ? (caret.firstLineNumber() - caretLine) * FLineHeight - (WindowTop(WindowLine) - WindowTop(windowLine))
+                 : qRound(around.Shift);
+  Pile.ScrollWithText(shift);
 }
 
 void TSimplePilePaper::WriteBack() {
@@ -372,14 +489,25 @@ void TSimplePilePaper::SetCaret(int position) {
   const int joined = qBound(0, position, editor->document()->characterCount() - 1);
   cursor.setPosition(ToDocumentPosition(*editor->document(), joined));
   editor->setTextCursor(cursor);
+  FollowWindow();
 }
 
-void TSimplePilePaper::SetCaretToEnd() { EnsureEditor()->moveCursor(QTextCursor::End); }
+void TSimplePilePaper::SetCaretToEnd() {
+  EnsureEditor()->moveCursor(QTextCursor::End);
+  FollowWindow();
+}
 
 std::optional<QRect> TSimplePilePaper::CaretLine() const {
   if (!Editor()) return std::nullopt;
   const QRect caret = Editor()->cursorRect();
-  return QRect(caret.left(), caret.top(), caret.width(), FLineHeight);
+  if (!Windowed()) return QRect(caret.left(), caret.top(), caret.width(), FLineHeight);
+  // The editor places its caret only within a few screens of its top line; further away the
+  // line numbers tell. The editor may have scrolled since it was placed.
+  const int window = Editor()->verticalScrollBar()->value();
+  const int line = CaretLineNumber();
+  const bool near = line >= window && (line - window) * FLineHeight < Editor()->height();
+  const int top = near ? WindowTop(window) + caret.top() : kPaperDocumentMargin + line * FLineHeight;
+  return QRect(caret.left(), top, caret.width(), FLineHeight);
 }
 
 void TSimplePilePaper::AppendMemoText(const QString& memoText) {
@@ -387,7 +515,10 @@ void TSimplePilePaper::AppendMemoText(const QString& memoText) {
   ReplaceText(head + ToEditorText(memoText) + QLatin1Char('\n'), int(head.size()));
 }
 
-void TSimplePilePaper::Select(TTextMatch stretch) { SelectMemoStretch(*EnsureEditor(), Memo->Text(), stretch); }
+void TSimplePilePaper::Select(TTextMatch stretch) {
+  SelectMemoStretch(*EnsureEditor(), Memo->Text(), stretch);
+  FollowWindow();
+}
 
 std::optional<TTextMatch> TSimplePilePaper::Selection() const {
   if (!Editor() || TextPending) return std::nullopt;
@@ -402,6 +533,7 @@ bool TSimplePilePaper::MoveCaretVertically(QTextCursor::MoveOperation operation)
   TMemoForPileView* editor = EnsureEditor();
   const int before = editor->textCursor().position();
   editor->moveCursor(operation);
+  FollowWindow();
   return editor->textCursor().position() != before;
 }
 

@@ -23,24 +23,31 @@ class TMemoForPileView : public TMemoEditor {
   void TakePileFont(const TPileView& pile);
   // Cut loose when the paper goes; the editor itself is deleted later.
   void Detach() { Paper = nullptr; }
+  TLazyPlainLayout& Layout() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
-  TLazyPlainLayout& Layout() const;
   TSimplePilePaper* Paper;
 };
 
 // A text memo in the pile view. Its editor exists only while the paper is in sight
 // or current; otherwise the paper is measured from the memo's text alone.
+// The editor of a short text is as tall as its paper. The editor of a huge text (laid out
+// lazily) covers only the part of the paper in sight and scrolls inside it, so that Qt's walks
+// over the blocks start at the first one in sight; its line numbers then place the text: line
+// n of the text starts kPaperDocumentMargin + n line heights below the paper's top.
 class TSimplePilePaper : public TPaper {
  public:
   explicit TSimplePilePaper(TPileView& view);
@@ -73,6 +80,7 @@ class TSimplePilePaper : public TPaper {
   void Select(TTextMatch stretch) override;
   std::optional<TTextMatch> Selection() const override;
   void ApplyHighlight() override;
+  void PlaceControl(const QRect& paper, int sheetHeight) override;
 
   // Measures the paper exactly and restacks the pile when its height changed.
   void FitHeight();
@@ -96,9 +104,12 @@ class TSimplePilePaper : public TPaper {
   // Replaces the whole text as an edit (the change is written back), forgets the editor's
   // undo history and puts the caret.
   void ReplaceText(const QString& editorText, int caret);
-  // The caret's line moved down by caretShift inside the paper: the paper fits its height and
-  // the pile scrolls by as much, so the line stays where it shows.
-  void FitHeightKeepingCaretInPlace(int caretShift);
+  // Lays out the caret's block and those it may move into, before a key: the paper fits its
+  // height, and the caret's line stays where it shows.
+  void LayOutAroundCaret();
+  // The editor of a huge text may have scrolled inside itself (to its caret, a page, or while a
+  // drag selects): the pile moves with it, so the text stays where it shows.
+  void FollowWindow();
   // The editor's mouse buttons, told to the pile.
   void MousePressed();
   void MouseReleased();
@@ -107,7 +118,19 @@ class TSimplePilePaper : public TPaper {
 
  private:
   void SetHeight(int height);
+  // Whether the editor covers only the part of the paper in sight.
+  bool Windowed() const;
+  // Where the editor starts in the paper when line is its top line.
+  int WindowTop(int line) const;
+  // The caret's line in the editor's text, counting estimated lines.
+  int CaretLineNumber() const;
+  // Puts the editor where the pile shows the paper, after the editor scrolled by itself.
+  void PlaceAgain();
   TPileView& Pile;
+  // The top line of a windowed editor, as last placed or followed.
+  int WindowLine = 0;
+  // While loading, the editor scrolls to its caret on its own: the pile does not follow.
+  int WindowQuiet = 0;
   TEditorPendingText EditedText;
   int FLineHeight = 0;
   bool TextPending = false;

@@ -361,7 +361,8 @@ void TPileView::PlaceEditors() {
 
 void TPileView::PlaceEditor(TPaper& paper) {
   if (std::find(Sighted.begin(), Sighted.end(), &paper) == Sighted.end()) Sighted.push_back(&paper);
-  if (paper.Control) paper.Control->setGeometry(0, TopOf(IndexOf(&paper)) - ScrollPos(), PaperWidth(), paper.Height);
+  if (paper.Control)
+    paper.PlaceControl(QRect(0, TopOf(IndexOf(&paper)) - ScrollPos(), PaperWidth(), paper.Height), VisibleHeight());
 }
 
 void TPileView::PaperHeightChanged(const TPaper& paper) {

@@ -133,6 +133,12 @@ class TPaper {
   virtual std::optional<TTextMatch> Selection() const { return std::nullopt; }
   // Marks the view's highlight in the paper's editor, if it has one.
   virtual void ApplyHighlight() {}
+  // Puts the control where the paper shows: paper is its place in the pile's sheet, which shows
+  // sheetHeight pixels from its top.
+  virtual void PlaceControl(const QRect& paper, int sheetHeight) {
+    Q_UNUSED(sheetHeight);
+    Control->setGeometry(paper);
+  }
 
   // Owned by the paper; deleted (later, it may be inside its own event) with it.
   QPointer<QWidget> Control;

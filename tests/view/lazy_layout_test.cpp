@@ -4,7 +4,10 @@
 #include "view/paper_height.h"
 #include "view/paper_text.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -78,13 +81,15 @@ TEST_F(LazyLayoutTest, OnlyWhatShowsIsLaidOutAndTheRestIsEstimated) {
   EXPECT_FALSE(LaidOut(Document().findBlockByNumber(blocks * 3 / 4)));
   const int exact = ExactPaperHeight(Text, Host.PileView->Metrics());
   EXPECT_NEAR(Host.PaperAt(0).Height, exact, exact / 5.0);
-  EXPECT_EQ(Editor().height(), Host.PaperAt(0).Height);
   EXPECT_EQ(Host.PileView->TopOf(1), Host.PaperAt(0).Height);
+  // The editor covers the part of the paper in sight, and a line more.
+  const int sheet = Host.PileView->Sheet()->height();
+  EXPECT_LE(Editor().height(), sheet + Host.PileView->PaperLineHeight());
 
   // Scrolled to the middle of the memo: the blocks there are laid out and drawn.
   const int middle = Host.PaperAt(0).Height / 2;
   Host.SetScrollPos(middle);
-  const int height = Host.PileView->Sheet()->height();
+  const int height = sheet;
   EXPECT_GT(InkIn(Host, 0, height), height * 4) << "the text in sight is drawn";
   EXPECT_LT(LaidOutBlocks(Document()), blocks / 2);
 
@@ -140,6 +145,72 @@ TEST_F(LazyLayoutTest, TheTextInSightStaysPutWhenACaretKeyLaysOutTheBlockAbove) 
   ASSERT_TRUE(LaidOut(block.previous()));
   EXPECT_NE(Host.ScrollPos(), scrolled) << "the block above turned out taller or shorter";
   EXPECT_EQ(positionAt(line * 4), inSight);
+}
+
+// Where the pile shows the caret: the editor draws it there, and the pile's own reckoning agrees.
+TEST_F(LazyLayoutTest, PageKeysTurnPagesWithTheCaretInSight) {
+  const int sheet = Host.PileView->Sheet()->height();
+  const auto caretInSheet = [&] { return Editor().mapTo(Host.PileView->Sheet(), Editor().cursorRect().topLeft()).y(); };
+  const auto expectCaretInSight = [&](const char* after) {
+    const int y = caretInSheet();
+    EXPECT_GE(y, 0) << after;
+    EXPECT_LT(y, sheet) << after;
+    EXPECT_EQ(Host.PaperAt(0).CaretLine()->top() - Host.ScrollPos(), y) << after;
+  };
+  Editor().setFocus();
+  QTest::keyClick(&Editor(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Host.ScrollPos(), 0);
+  int scroll = Host.ScrollPos();
+  for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+    const int caretBefore = caretInSheet();
+    QTest::keyClick(&Editor(), key);
+    QTest::qWait(20);
+    const int turned = Host.ScrollPos() - scroll;
+    EXPECT_GT(std::abs(turned), sheet / 2) << "a page turned";
+    EXPECT_EQ(turned > 0, key == Qt::Key_PageDown);
+    EXPECT_NEAR(caretInSheet(), caretBefore, sheet / 3) << "the caret keeps about its place on the screen";
+    expectCaretInSight("a page key");
+    scroll = Host.ScrollPos();
+  }
+  QTest::keyClick(&Editor(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&Editor(), "end");
+  QTest::qWait(20);
+  expectCaretInSight("Ctrl+End");
+  EXPECT_GT(Host.ScrollPos(), Host.PaperAt(0).Height - 2 * sheet);
+}
+
+// A short memo turns huge by a paste and short again by deleting it: its editor follows.
+TEST(LazyLayoutPasteTest, AMemoThatTurnsHugeAndShortAgainKeepsItsEditorInPlace) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({"short", "below"}, 0);
+  host.WaitUntilMeasured();
+  TMemoForPileView& editor = host.EditorAt(0);
+  const int sheet = host.PileView->Sheet()->height();
+  const int line = host.PileView->PaperLineHeight();
+  const auto caretY = [&] { return editor.mapTo(host.PileView->Sheet(), editor.cursorRect().topLeft()).y(); };
+  editor.setFocus();
+  QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+
+  QApplication::clipboard()->setText(ToEditorText(HugeText()));
+  QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClicks(&editor, "tail");
+  QTest::qWait(20);
+  ASSERT_TRUE(editor.Layout().Lazy());
+  EXPECT_GT(host.PaperAt(0).Height, 10 * sheet);
+  EXPECT_LE(editor.height(), sheet + line) << "the editor covers what shows";
+  EXPECT_GE(caretY(), 0);
+  EXPECT_LT(caretY(), sheet) << "the pile followed the paste";
+  EXPECT_EQ(host.PaperAt(0).CaretLine()->top() + host.PileView->TopOf(0) - host.ScrollPos(), caretY());
+  EXPECT_TRUE(host.Book.MemoAt(0)->Text().endsWith("tail"));
+
+  QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(&editor, "x");
+  QTest::qWait(20);
+  EXPECT_FALSE(editor.Layout().Lazy());
+  EXPECT_EQ(host.Book.MemoAt(0)->Text(), "x");
+  EXPECT_EQ(editor.height(), host.PaperAt(0).Height) << "a short text's editor is as tall as its paper";
+  EXPECT_EQ(editor.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(host.ScrollPos(), 0);
 }
 
 // Keys given to the lazy editor and to one whose every block was laid out beforehand.
