@@ -135,14 +135,21 @@ void MarkLineBreaks(QTextCursor& edit, int from, int to) {
 
 QString JoinedRawText(const QTextDocument& document, int from, int to) {
   if (to < 0) to = document.characterCount() - 1;
+  // The document's raw text in one copy, less the separators of the cuts: a huge memo is read
+  // whole at every save, and a copy per block cost most of that.
+  const QString raw = document.toRawText();
   QString text;
   text.reserve(to - from);
-  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-    if (block.position() > from && !ContinuesLine(block)) text.append(QChar::ParagraphSeparator);
-    const int start = qMax(from - block.position(), 0);
-    const int end = qMin(to - block.position(), block.length() - 1);
-    if (end > start) text.append(QStringView(block.text()).sliced(start, end - start));
+  int copied = from;
+  QTextBlock block = document.findBlock(from);
+  for (int position = block.position(); block.isValid() && position <= to; block = block.next()) {
+    if (position > from && ContinuesLine(block)) {
+      text.append(QStringView(raw).sliced(copied, position - 1 - copied));
+      copied = position;
+    }
+    position += block.length();
   }
+  text.append(QStringView(raw).sliced(copied, to - copied));
   return text;
 }
 

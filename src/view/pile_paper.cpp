@@ -325,6 +325,11 @@ void TSimplePilePaper::PrepareEstimate() {
 
 void TSimplePilePaper::Estimate() {
   if (FLineHeight <= 0) MeasureLineHeight();
+  // A windowed editor counts its lines at once; the memo's text would be the editor's joined.
+  if (Windowed()) {
+    MeasureExact();
+    return;
+  }
   if (const std::optional<int> measured = Measured.Of(Memo->Text(), Pile.TextWidth())) {
     SetHeight(*measured);
     return;
