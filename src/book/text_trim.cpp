@@ -14,11 +14,14 @@ QString TrimControls(const QString& text) {
   return first == 0 && end == text.size() ? text : text.mid(first, end - first);
 }
 
-QString TrimMemoText(const QString& text) {
+QString TrimMemoText(QString text) {
   qsizetype end = text.size();
   while (end > 0 && IsBlank(text[end - 1])) --end;
   qsizetype lineStart = 0;
   for (qsizetype i = 0; i < end && IsBlank(text[i]); ++i)
     if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) lineStart = i + 1;
-  return lineStart == 0 && end == text.size() ? text : text.mid(lineStart, end - lineStart);
+  // In place: a huge text handed in whole is not copied to lose its last line break.
+  text.truncate(end);
+  text.remove(0, lineStart);
+  return text;
 }

@@ -6,4 +6,4 @@
 QString TrimControls(const QString& text);
 // The text as a memo keeps it: without trailing characters of code 32 and below and
 // without leading lines that hold nothing else; the first line keeps its indentation.
-QString TrimMemoText(const QString& text);
+QString TrimMemoText(QString text);
