@@ -47,39 +47,47 @@ qsizetype DisplayCutIn(const QString& text, qsizetype from, qsizetype limit) {
 bool ContinuesLine(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuesLineProperty); }
 
 void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
-  QString cutText;
+  // Qt fills and lays out a document block by block, so a huge text of short lines holds them
+  // gathered: a line separator breaks the line inside a block, as a block break would.
+  const bool gather = editorText.size() > kGatheredTextLength;
+  QString text;
+  text.reserve(editorText.size() + editorText.size() / kDisplayBlockLimit + 1);
   std::vector<int> continuing;
   int blockNumber = 0;
-  qsizetype lineStart = 0;
-  while (lineStart <= editorText.size()) {
+  qsizetype filled = -1;  // of the block being filled; -1 before the first line
+  const auto startBlock = [&](qsizetype length) {
+    if (filled >= 0) {
+      text.append(QLatin1Char('\n'));
+      ++blockNumber;
+    }
+    filled = length;
+  };
+  for (qsizetype lineStart = 0; lineStart <= editorText.size();) {
     qsizetype lineEnd = editorText.indexOf(QLatin1Char('\n'), lineStart);
     if (lineEnd < 0) lineEnd = editorText.size();
-    if (lineEnd - lineStart > kDisplayBlockLimit) {
-      if (cutText.isEmpty()) {
-        cutText.reserve(editorText.size() + editorText.size() / kDisplayBlockLimit + 1);
-        cutText.append(QStringView(editorText).first(lineStart));
-      }
-      const QString line = editorText.mid(lineStart, lineEnd - lineStart);
+    const QStringView line = QStringView(editorText).sliced(lineStart, lineEnd - lineStart);
+    if (line.size() > kDisplayBlockLimit) {
+      startBlock(kGatheredBlockLength);  // full: the next line starts a block of its own
+      const QString owned = line.toString();
       qsizetype pieceStart = 0;
-      for (qsizetype cut = DisplayCutIn(line, 0); cut >= 0; cut = DisplayCutIn(line, pieceStart)) {
-        cutText.append(QStringView(line).sliced(pieceStart, cut - pieceStart)).append(QLatin1Char('\n'));
+      for (qsizetype cut = DisplayCutIn(owned, 0); cut >= 0; cut = DisplayCutIn(owned, pieceStart)) {
+        text.append(line.sliced(pieceStart, cut - pieceStart)).append(QLatin1Char('\n'));
         continuing.push_back(++blockNumber);
         pieceStart = cut;
       }
-      cutText.append(QStringView(line).sliced(pieceStart));
-    } else if (!continuing.empty()) {
-      cutText.append(QStringView(editorText).sliced(lineStart, lineEnd - lineStart));
+      text.append(line.sliced(pieceStart));
+    } else if (gather && filled >= 0 && filled + 1 + line.size() <= kGatheredBlockLength) {
+      text.append(QChar::LineSeparator).append(line);
+      filled += 1 + line.size();
+    } else {
+      startBlock(line.size());
+      text.append(line);
     }
-    if (lineEnd < editorText.size() && !cutText.isEmpty()) cutText.append(QLatin1Char('\n'));
-    ++blockNumber;
     lineStart = lineEnd + 1;
   }
   QTextDocument& document = *editor.document();
-  if (continuing.empty()) {
-    editor.setPlainText(editorText);
-    return;
-  }
-  editor.setPlainText(cutText);
+  editor.setPlainText(text);
+  if (continuing.empty()) return;
   document.setUndoRedoEnabled(false);
   // One edit for all marks: the layout then forgets the blocks once instead of laying each out.
   QTextCursor mark(&document);

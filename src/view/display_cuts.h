@@ -20,6 +20,10 @@ inline constexpr int kDisplayBlockLimit = 3000;
 // cut line then splits off a piece now and then, not a short one at every key.
 inline constexpr int kDisplayBlockSlack = 1000;
 
+// In a text longer than this, the editors gather short lines into blocks of up to this length.
+inline constexpr qsizetype kGatheredTextLength = 100000;
+inline constexpr qsizetype kGatheredBlockLength = 1000;
+
 // Where to cut text[from, …) so the piece is at most limit long: after a blank or a
 // punctuation mark near the limit when there is one, and never inside a surrogate pair or a
 // combining sequence. -1 when the rest fits.
@@ -28,8 +32,9 @@ qsizetype DisplayCutIn(const QString& text, qsizetype from, qsizetype limit = kD
 // Whether the block continues the line of the block before it.
 bool ContinuesLine(const QTextBlock& block);
 
-// Puts an editor text ('\n' per line break) into the editor with its long lines cut, as
-// setPlainText would: no undo step, the document unmodified.
+// Puts an editor text ('\n' per line break) into the editor with its long lines cut, and the
+// short lines of a huge text gathered, as setPlainText would: no undo step, the document
+// unmodified.
 void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText);
 // Cuts the blocks first..last that grew over the limit and its slack, as part of the cursor's edit.
 void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock);

@@ -23,16 +23,22 @@ constexpr qsizetype kSampleChars = 128;
 TLazyPlainLayout::TLazyPlainLayout(QPlainTextEdit& editor)
     : QPlainTextDocumentLayout(editor.document()), Editor(editor) {}
 
+bool TLazyPlainLayout::Lazy() const {
+  // Asked of the document itself: Qt may lay a new text out inside the edit that puts it in,
+  // before it tells the change.
+  return document()->characterCount() > kLongestWholeDocument;
+}
+
 void TLazyPlainLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
-  const bool huge = document()->characterCount() > kLongestWholeDocument;
-  if (huge && !FLazy) TakeAdvance();
-  FLazy = huge;
+  const bool lazy = Lazy();
+  if (lazy && !WasLazy) TakeAdvance();
+  WasLazy = lazy;
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-  if (FLazy) Estimate(document()->findBlock(from), document()->findBlock(from + charsAdded));
+  if (lazy) Estimate(document()->findBlock(from), document()->findBlock(from + charsAdded));
 }
 
 void TLazyPlainLayout::EstimateAll() {
-  if (FLazy) Estimate(document()->begin(), document()->lastBlock());
+  if (Lazy()) Estimate(document()->begin(), document()->lastBlock());
 }
 
 void TLazyPlainLayout::Estimate(const QTextBlock& from, const QTextBlock& to) {
@@ -78,12 +84,21 @@ bool TLazyPlainLayout::HoldsCaret(const QTextBlock& block) const {
 int TLazyPlainLayout::EstimatedLines(const QTextBlock& block) const {
   const qreal available = Width() - 2 * document()->documentMargin();
   if (available <= 0) return 1;
-  return qMax(1, qCeil(qreal(block.length() - 1) * Advance / available));
+  const auto rows = [&](qsizetype length) { return qMax(1, qCeil(qreal(length) * Advance / available)); };
+  // A block may gather several lines (see SetCutPlainText).
+  const QString text = block.text();
+  int lines = 0;
+  qsizetype start = 0;
+  for (qsizetype end = text.indexOf(QChar::LineSeparator); end >= 0; end = text.indexOf(QChar::LineSeparator, start)) {
+    lines += rows(end - start);
+    start = end + 1;
+  }
+  return lines + rows(text.size() - start);
 }
 
 QRectF TLazyPlainLayout::blockBoundingRect(const QTextBlock& block) const {
   // The editor reads the lines of the caret's block when it places or draws the caret.
-  if (!FLazy || !block.isValid() || !block.isVisible() || block.layout()->lineCount() > 0 || HoldsCaret(block))
+  if (!block.isValid() || !block.isVisible() || block.layout()->lineCount() > 0 || !Lazy() || HoldsCaret(block))
     return QPlainTextDocumentLayout::blockBoundingRect(block);
   const qreal margin = document()->documentMargin();
   QRectF rect(0, 0, Width(), EstimatedLines(block) * LineHeight);
@@ -99,7 +114,7 @@ qreal TLazyPlainLayout::LayOut(const QTextBlock& block) {
 }
 
 bool TLazyPlainLayout::LayOutBand(const QTextBlock& first, qreal start, qreal top, qreal bottom) {
-  if (!FLazy) return false;
+  if (!Lazy()) return false;
   const QSignalBlocker quiet(this);
   bool changed = false;
   qreal y = start;
@@ -111,7 +126,7 @@ bool TLazyPlainLayout::LayOutBand(const QTextBlock& first, qreal start, qreal to
 }
 
 TLazyPlainLayout::TAround TLazyPlainLayout::LayOutAround(const QTextBlock& block) {
-  if (!FLazy) return {};
+  if (!Lazy()) return {};
   const qreal above = LayOut(block.previous());
   const qreal own = LayOut(block);
   const qreal below = LayOut(block.next());

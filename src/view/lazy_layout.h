@@ -19,7 +19,7 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
   // Whether the text is huge enough to be laid out lazily.
-  bool Lazy() const { return FLazy; }
+  bool Lazy() const;
   // The lines a block not laid out is estimated to take.
   int EstimatedLines(const QTextBlock& block) const;
   // A lazy layout counts each block not laid out as its estimated lines, so the document's
@@ -56,7 +56,8 @@ class TLazyPlainLayout : public QPlainTextDocumentLayout {
     QTextBlock Block;
   };
   mutable TCaretBlock Caret;
-  bool FLazy = false;
+  // Whether the text was huge at the last change: the average advance is taken when it turns so.
+  bool WasLazy = false;
   qreal Advance = 0;  // of an average character
   int LineHeight = 0;
 };

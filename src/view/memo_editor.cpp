@@ -6,7 +6,12 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +51,31 @@ bool TextFollows(const QTextDocument& document, int position) {
 
 bool IsUndoOrRedo(const QKeyEvent* event) {
   return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+// Where the line holding a document position starts and ends, across cuts and line separators.
+int LineStartAt(const QTextDocument& document, int position) {
+  QTextBlock block = document.findBlock(position);
+  qsizetype at = position - block.position();
+  for (;;) {
+    const qsizetype separator = at > 0 ? block.text().lastIndexOf(QChar::LineSeparator, at - 1) : -1;
+    if (separator >= 0) return block.position() + int(separator) + 1;
+    if (!ContinuesLine(block)) return block.position();
+    block = block.previous();
+    at = block.length() - 1;
+  }
+}
+
+int LineEndAt(const QTextDocument& document, int position) {
+  QTextBlock block = document.findBlock(position);
+  qsizetype at = position - block.position();
+  for (;;) {
+    const qsizetype separator = block.text().indexOf(QChar::LineSeparator, at);
+    if (separator >= 0) return block.position() + int(separator);
+    if (!ContinuesLine(block.next())) return block.position() + block.length() - 1;
+    block = block.next();
+    at = 0;
+  }
 }
 
 }  // namespace
@@ -168,17 +198,77 @@ void TMemoEditor::StepOverCutToDelete(const QKeyEvent* event) {
   setTextCursor(cursor);
 }
 
+bool TMemoEditor::WordKeyWithinLine(const QKeyEvent* event) {
+  struct TWordKey {
+    QKeySequence::StandardKey Key;
+    QTextCursor::MoveOperation Move;
+    bool Select;
+    bool Delete;
+  };
+  static constexpr TWordKey kWordKeys[] = {
+      {QKeySequence::MoveToNextWord, QTextCursor::NextWord, false, false},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::PreviousWord, false, false},
+      {QKeySequence::SelectNextWord, QTextCursor::NextWord, true, false},
+      {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord, true, false},
+      {QKeySequence::DeleteEndOfWord, QTextCursor::NextWord, true, true},
+      {QKeySequence::DeleteStartOfWord, QTextCursor::PreviousWord, true, true},
+  };
+  const auto* key = std::find_if(std::begin(kWordKeys), std::end(kWordKeys),
+                                 [event](const TWordKey& k) { return event->matches(k.Key); });
+  QTextCursor cursor = textCursor();
+  if (key == std::end(kWordKeys) || (key->Delete && cursor.hasSelection())) return false;
+  const int from = cursor.position();
+  QTextCursor probe = cursor;
+  probe.movePosition(key->Move);
+  const int to = probe.position();
+  const bool forward = to > from;
+  const QTextBlock block = cursor.block();
+  const QString text = block.text();
+  const qsizetype at = from - block.position();
+  // The line break crossed first; a move that starts at one crosses it alone.
+  const qsizetype separator =
+      forward ? text.indexOf(QChar::LineSeparator, at) : (at > 0 ? text.lastIndexOf(QChar::LineSeparator, at - 1) : -1);
+  if (separator < 0 || (forward ? separator >= to - block.position() : separator < to - block.position())) return false;
+  const int stop = block.position() + int(separator);
+  const int target = forward ? (stop == from ? stop + 1 : stop) : (stop + 1 == from ? stop : stop + 1);
+  cursor.setPosition(target, key->Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  if (key->Delete) Edit([&] { cursor.removeSelectedText(); });
+  setTextCursor(cursor);
+  return true;
+}
+
 void TMemoEditor::keyPressEvent(QKeyEvent* event) {
   if (IsUndoOrRedo(event)) {
     // The document brings the cuts back as they were.
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
+  if (WordKeyWithinLine(event)) return;
   StepOverCutToDelete(event);
   const int before = textCursor().position();
   const bool edited = Edit([&] { QPlainTextEdit::keyPressEvent(event); });
   // A move that only stepped over a cut goes on: the cut is no place of the line.
   if (!edited && CrossedOnlyCut(before, textCursor().position())) QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemoEditor::mousePressEvent(QMouseEvent* event) {
+  const int clicked = cursorForPosition(event->position().toPoint()).position();
+  const int scrolled = verticalScrollBar()->value();
+  QPlainTextEdit::mousePressEvent(event);
+  // A triple click selects its block and the break after it. A block may hold part of a cut
+  // line or several gathered lines: the click selects the line clicked and the break after it.
+  QTextCursor cursor = textCursor();
+  const QTextBlock block = document()->findBlock(cursor.selectionStart());
+  const int blockEnd = block.position() + block.length() - 1;
+  const int last = document()->characterCount() - 1;
+  if (!cursor.hasSelection() || cursor.selectionStart() != block.position() ||
+      cursor.selectionEnd() != qMin(blockEnd + 1, last))
+    return;
+  cursor.setPosition(LineStartAt(*document(), clicked));
+  cursor.setPosition(qMin(LineEndAt(*document(), clicked) + 1, last), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  // Qt scrolled to the end of the block it selected.
+  verticalScrollBar()->setValue(scrolled);
 }
 
 void TMemoEditor::inputMethodEvent(QInputMethodEvent* event) {

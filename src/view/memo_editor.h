@@ -35,6 +35,7 @@ class TMemoEditor : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
@@ -51,6 +52,9 @@ class TMemoEditor : public QPlainTextEdit {
   // Deleting a character next to a cut deletes the character beyond the cut, not the cut.
   void StepOverCutToDelete(const QKeyEvent* event);
   bool CrossedOnlyCut(int from, int to) const;
+  // Word keys stop at a line break inside a block of gathered lines as at a block break: Qt
+  // takes the line separator for a blank inside a word move. Whether the key was handled.
+  bool WordKeyWithinLine(const QKeyEvent* event);
 
   TMatchHighlighter* Highlighter = nullptr;
   bool TrackingEdit = false;

@@ -121,7 +121,7 @@ void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
-  QPlainTextEdit::mousePressEvent(event);
+  TMemoEditor::mousePressEvent(event);
   if (Paper) Paper->MousePressed();
 }
 

@@ -3,6 +3,7 @@
 #include "book/text_trim.h"
 #include "view/case_name.h"
 #include "view/display_cuts.h"
+#include "view/memo_editor.h"
 #include "view/paper_text.h"
 
 #include <QApplication>
@@ -66,6 +67,14 @@ TEST(DisplayCutTest, NeverSplitsACharacter) {
                                        << expected.mid(at - 5, 12).toStdString() << '"';
 }
 
+// Short lines of varied length, more of them than an editor holds one per block.
+QString ShortLines() {
+  QString text;
+  for (int line = 0; text.size() <= kGatheredTextLength * 11 / 10; ++line)
+    text += QStringLiteral("行%1 line ").arg(line) + Prose(line * 7 % 60) + QStringLiteral("\r\n");
+  return text;
+}
+
 // One edit made the same way in a pile paper's editor (cut) and in a plain editor (one block).
 struct TEditCase {
   std::string name;
@@ -89,6 +98,8 @@ const TEditCase kEdits[] = {
        QTest::keyClicks(&e, "k");
      }},
     {"BackspaceWord", [](QWidget& e) { Press(e, Qt::Key_Backspace, Qt::ControlModifier); }},
+    {"DeleteWord", [](QWidget& e) { Press(e, Qt::Key_Delete, Qt::ControlModifier, 2); }},
+
     {"Enter", [](QWidget& e) { Press(e, Qt::Key_Return); }},
     {"EnterThenBackspace",
      [](QWidget& e) {
@@ -123,6 +134,50 @@ const TEditCase kEdits[] = {
      }},
 };
 
+TEST(DisplayCutTest, AHugeTextOfShortLinesIsHeldInFewBlocks) {
+  const QString text = ToEditorText(ShortLines()) + "\n";
+  TMemoEditor editor;
+  editor.LoadText(text);
+  const QTextDocument& document = *editor.document();
+  EXPECT_LT(document.blockCount(), text.count(u'\n') / 10);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    EXPECT_LE(block.length() - 1, kGatheredBlockLength) << block.blockNumber();
+  EXPECT_TRUE(SameText(editor.JoinedPlainText(), text));
+  EXPECT_FALSE(document.isModified());
+  EXPECT_FALSE(document.isUndoAvailable());
+}
+
+// Word keys and a triple click treat a line break inside a block of gathered lines as a block
+// break: a word move stops at it, and the line is what a triple click selects.
+TEST(DisplayCutTest, WordKeysAndTripleClickStopAtAGatheredLineBreak) {
+  TTestViewHost host(TViewKind::Pile);
+  host.ShowBook({ShortLines(), "other"}, 0);
+  TMemoForPileView& editor = host.EditorAt(0);
+  const QString text = editor.document()->toRawText();
+  const int firstBreak = int(text.indexOf(QChar::LineSeparator));
+  const int secondBreak = int(text.indexOf(QChar::LineSeparator, firstBreak + 1));
+  ASSERT_GT(firstBreak, 3);
+  ASSERT_GT(secondBreak, firstBreak + 3);
+  editor.setFocus();
+  const auto caretAfter = [&](int from, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    host.PaperAt(0).SetCaret(from);
+    QTest::keyClick(&editor, key, modifiers);
+    return editor.textCursor().position();
+  };
+  EXPECT_EQ(caretAfter(firstBreak + 1, Qt::Key_Left, Qt::ControlModifier), firstBreak);
+  EXPECT_EQ(caretAfter(firstBreak, Qt::Key_Right, Qt::ControlModifier), firstBreak + 1);
+  EXPECT_EQ(caretAfter(firstBreak - 1, Qt::Key_Right, Qt::ControlModifier), firstBreak) << "the line's end";
+  EXPECT_EQ(caretAfter(secondBreak - 1, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier),
+            int(text.lastIndexOf(u' ', secondBreak - 2)) + 1);
+
+  host.PaperAt(0).SetCaret(firstBreak + 2);
+  const QPoint at = editor.cursorRect().center();
+  QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(editor.textCursor().selectionStart(), firstBreak + 1);
+  EXPECT_EQ(editor.textCursor().selectionEnd(), secondBreak + 1) << "with the line's break, as for a block";
+}
+
 // Memo texts with lines under, at and over the limit and awkward characters where a cut falls.
 struct TTextCase {
   std::string name;
@@ -140,12 +195,17 @@ const TTextCase kTexts[] = {
     {"CombiningMarkAtCut", Unbroken(kLimit - 1) + QStringLiteral("e\u0301") + Unbroken(500)},
     {"CrLfAtCut", Unbroken(kLimit) + "\r\n" + Unbroken(kLimit + 5) + "\r\n\r\n" + Unbroken(10)},
     {"TrailingBlanks", Prose(kLimit + 300) + "   \t\r\n   "},
+    {"GatheredShortLines", ShortLines()},
+    {"GatheredAroundACutLine", ShortLines() + Unbroken(kLimit + 5) + "\r\n" + ShortLines()},
 };
 
-// Where the caret goes: the first cut, or where one would be.
+// Where the caret goes: the first cut, or where one would be; in gathered lines, the start of
+// the second line of a block.
 int EditPoint(const QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
     if (ContinuesLine(block)) return ToJoinedPosition(document, block.position());
+  const int gathered = int(document.toRawText().indexOf(QChar::LineSeparator));
+  if (gathered >= 0) return gathered + 1;
   return qMin(kLimit, document.characterCount() - 1);
 }
 

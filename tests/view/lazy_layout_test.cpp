@@ -76,7 +76,7 @@ class LazyLayoutTest : public ::testing::Test {
 
 TEST_F(LazyLayoutTest, OnlyWhatShowsIsLaidOutAndTheRestIsEstimated) {
   const int blocks = Document().blockCount();
-  ASSERT_GT(blocks, 200);
+  ASSERT_GT(blocks, 60);
   EXPECT_LT(LaidOutBlocks(Document()), blocks / 4);
   EXPECT_FALSE(LaidOut(Document().findBlockByNumber(blocks * 3 / 4)));
   const int exact = ExactPaperHeight(Text, Host.PileView->Metrics());
