@@ -22,7 +22,7 @@ inline constexpr int kDisplayBlockSlack = 1000;
 
 // In a text longer than this, the editors gather short lines into blocks of up to this length.
 inline constexpr qsizetype kGatheredTextLength = 100000;
-inline constexpr qsizetype kGatheredBlockLength = 1000;
+inline constexpr qsizetype kGatheredBlockLength = 2000;
 
 // Where to cut text[from, …) so the piece is at most limit long: after a blank or a
 // punctuation mark near the limit when there is one, and never inside a surrogate pair or a

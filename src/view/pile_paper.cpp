@@ -229,9 +229,12 @@ void TSimplePilePaper::LoadEditorText() {
   {
     const TQuiet quiet(WindowQuiet);
     editor->LoadText(LoadedText(*Memo));  // no edit: nothing is written back while pending
-    PutCaretAtTextEnd(*editor);
     TextPending = false;
     FitHeight();
+    // A huge text's editor covers what shows before the caret goes to the end: Qt's walks
+    // from its top block then stop at the view's end.
+    PlaceAgain();
+    PutCaretAtTextEnd(*editor);
   }
   PlaceAgain();
 }
