@@ -168,7 +168,7 @@ TEST_F(LazyLayoutTest, PageKeysTurnPagesWithTheCaretInSight) {
     const int turned = Host.ScrollPos() - scroll;
     EXPECT_GT(std::abs(turned), sheet / 2) << "a page turned";
     EXPECT_EQ(turned > 0, key == Qt::Key_PageDown);
-    EXPECT_NEAR(caretInSheet(), caretBefore, sheet / 3) << "the caret keeps about its place on the screen";
+    EXPECT_LE(std::abs(caretInSheet() - caretBefore), sheet / 3) << "the caret keeps about its place on the screen";
     expectCaretInSight("a page key");
     scroll = Host.ScrollPos();
   }
