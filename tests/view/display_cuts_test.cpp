@@ -176,6 +176,8 @@ TEST(DisplayCutTest, WordKeysAndTripleClickStopAtAGatheredLineBreak) {
   QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(editor.textCursor().selectionStart(), firstBreak + 1);
   EXPECT_EQ(editor.textCursor().selectionEnd(), secondBreak + 1) << "with the line's break, as for a block";
+  QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), text.mid(firstBreak + 1, secondBreak - firstBreak - 1) + "\n");
 }
 
 // Memo texts with lines under, at and over the limit and awkward characters where a cut falls.
