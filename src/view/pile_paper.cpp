@@ -103,8 +103,8 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
   else
     TMemoEditor::keyPressEvent(event);
   if (Paper) Paper->FollowWindow();
-  // The editor never scrolls itself; the pile follows typing and keys that move the caret
-  // (Ctrl+Home, Page Down and the like), which could otherwise leave it out of sight.
+  // The pile follows typing and keys that move the caret (Ctrl+Home, Page Down and the like):
+  // a short memo's editor never scrolls itself, and a huge one's shows only a window.
   if (Paper && (!event->text().isEmpty() || textCursor().position() != caretBefore))
     Paper->View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
 }
