@@ -311,6 +311,16 @@ TEST_F(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
   EXPECT_EQ(line.size(), 2 * kLimit + 500);
 }
 
+TEST_F(DisplayCutKeysTest, TripleClickSelectsTheWholeCutLine) {
+  const QString line = ToEditorText(Text).section('\n', 1, 1);
+  Host.PaperAt(0).SetCaret(Point + 5);
+  const QPoint at = Editor().cursorRect().center();
+  QTest::mouseDClick(Editor().viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(Editor().viewport(), Qt::LeftButton, {}, at);
+  QTest::keyClick(&Editor(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), line + "\n") << "the line and its break, as in a plain editor";
+}
+
 TEST_F(DisplayCutKeysTest, TypingAtTheStartOfACutLineSplitsOffNoPieceAtEachKey) {
   const int blocks = Editor().document()->blockCount();
   Host.PaperAt(0).SetCaret(5);  // the long line's start
