@@ -143,21 +143,24 @@ void MarkLineBreaks(QTextCursor& edit, int from, int to) {
 
 QString JoinedRawText(const QTextDocument& document, int from, int to) {
   if (to < 0) to = document.characterCount() - 1;
-  // The document's raw text in one copy, less the separators of the cuts: a huge memo is read
+  // The stretch's raw text in one copy, less the separators of the cuts: a huge memo is read
   // whole at every save, and a copy per block cost most of that.
-  const QString raw = document.toRawText();
+  QTextCursor stretch(const_cast<QTextDocument*>(&document));
+  stretch.setPosition(from);
+  stretch.setPosition(to, QTextCursor::KeepAnchor);
+  const QString raw = stretch.selectedText();
   QString text;
   text.reserve(to - from);
   int copied = from;
   QTextBlock block = document.findBlock(from);
   for (int position = block.position(); block.isValid() && position <= to; block = block.next()) {
     if (position > from && ContinuesLine(block)) {
-      text.append(QStringView(raw).sliced(copied, position - 1 - copied));
+      text.append(QStringView(raw).sliced(copied - from, position - 1 - copied));
       copied = position;
     }
     position += block.length();
   }
-  text.append(QStringView(raw).sliced(copied, to - copied));
+  text.append(QStringView(raw).sliced(copied - from, to - copied));
   return text;
 }
 
