@@ -2,7 +2,6 @@
 
 #include "book/book.h"
 #include "book/book_format.h"
-#include "book/book_snapshot.h"
 #include "book/code_page.h"
 #include "book/in_parallel.h"
 #include "book/keep_aside.h"
@@ -87,16 +86,20 @@ bool HoldsEarlierFormMemo(pugi::xml_node root) {
   return false;
 }
 
-using TMemoParts = std::vector<TBookSnapshot::TMemoPart>;
+struct TReadMemo {
+  TOptionList Options;
+  QString Text;
+};
+using TMemoParts = std::vector<TReadMemo>;
 
-void ReadMemo(pugi::xml_node element, TBookSnapshot::TMemoPart& memo) {
+void ReadMemo(pugi::xml_node element, TReadMemo& memo) {
   ReadOptions(element, memo.Options);
   if (pugi::xml_node text = element.child(kXmlText)) memo.Text = ReadMemoText(text);
 }
 
 void AddMemos(const TMemoParts& memos, TBook& book) {
   // The book shares the decoded strings.
-  for (const TBookSnapshot::TMemoPart& memo : memos) book.AddMemo(memo.Text, book.Count(), &memo.Options);
+  for (const TReadMemo& memo : memos) book.AddMemo(memo.Text, book.Count(), &memo.Options);
 }
 
 void ReadMemos(pugi::xml_node root, TBook& book) {

@@ -140,7 +140,7 @@ void WriteBook(const TBookSnapshot& book, pugi::xml_writer& writer) {
     pugi::xml_document memoDocument;
     pugi::xml_node element = memoDocument.append_child(kXmlMemo);
     AppendOptionAttributes(element, memo.Options, escaper);
-    const std::string& text = escaper.Escape(memo.Text, true);
+    const std::string& text = escaper.Escape(memo.Text(), true);
     element.append_child(kXmlText).append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     element.print(writer, "  ", kFormat, pugi::encoding_utf8, 1);
   }

@@ -48,8 +48,8 @@ bool HoldsMemosOffDisk(const TBook& book) {
     return true;
   }
   QSet<QString> saved;
-  for (const auto& memo : TBookSnapshot(onDisk).Memos) saved.insert(memo.Text);
+  for (const auto& memo : TBookSnapshot(onDisk).Memos) saved.insert(memo.Text());
   for (const auto& memo : TBookSnapshot(book).Memos)
-    if (!saved.contains(memo.Text)) return true;
+    if (!saved.contains(memo.Text())) return true;
   return false;
 }

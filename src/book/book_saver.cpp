@@ -92,7 +92,8 @@ std::shared_ptr<TBookSaver::TPass> TBookSaver::NewPass(const std::vector<TBook*>
     TBookSnapshot snapshot = SnapshotToSave(*book);
     if (write.KeepDepartures)
       for (const TDeparture& departure : book->UnwrittenDepartures())
-        if (!departure.Text.isEmpty()) snapshot.Memos.push_back({departure.Options, departure.Text});
+        if (!departure.Text.isEmpty())
+          snapshot.Memos.push_back({departure.Options, [text = departure.Text] { return text; }});
     pass->Jobs.push_back(
         {book, book->GetPath(), std::move(snapshot), book->Arrivals(), write.KeepDepartures, std::move(write.After)});
     book->ClearModified();

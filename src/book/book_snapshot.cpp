@@ -6,7 +6,7 @@ TBookSnapshot::TBookSnapshot(const TBook& book)
     : Options(book.Options()), History(book.History()), Expected(book.DiskStamp()), Root(book.DiskRoot()) {
   Memos.reserve(book.Memos().size());
   for (const auto& memo : book.Memos())
-    if (!memo->Text().isEmpty()) Memos.push_back({memo->Options(), memo->Text()});
+    if (!memo->TextEmpty()) Memos.push_back({memo->Options(), memo->TextLater()});
 }
 
 TBookSnapshot SnapshotToSave(TBook& book) {

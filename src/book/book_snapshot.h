@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/disk_stamp.h"
+#include "book/memo.h"
 #include "book/option_list.h"
 
 #include <QString>
@@ -9,12 +10,13 @@
 class TBook;
 class THistoryKeeper;
 
-// What a book's file is written from. The strings are shared with the book, not copied, so
-// taking one is cheap, and the book may go on changing while another thread writes it.
+// What a book's file is written from. The strings are shared with the book, not copied, and a
+// memo being edited gives a copy of its editor's text, finished into the memo's text on the
+// thread that writes; so taking one is cheap, and the book may go on changing meanwhile.
 struct TBookSnapshot {
   struct TMemoPart {
     TOptionList Options;
-    QString Text;
+    TTextLater Text;
   };
 
   explicit TBookSnapshot(const TBook& book);

@@ -34,12 +34,20 @@ void TSMemo::TakePendingText() const {
   if (!Pending) return;
   const TPendingText* source = Pending;
   Pending = nullptr;
-  FText = TrimMemoText(source->PendingMemoText());
+  FText = TrimMemoText(source->PendingMemoText()());
 }
 
 QString TSMemo::FirstLine() const {
   if (Pending) return Pending->PendingFirstLine();
   return FText.left(FText.indexOf(QLatin1Char('\r')));
+}
+
+// The trimmed text's first line holds more than blanks unless the text is empty.
+bool TSMemo::TextEmpty() const { return Pending ? Pending->PendingFirstLine().isEmpty() : FText.isEmpty(); }
+
+TTextLater TSMemo::TextLater() const {
+  if (!Pending) return [text = FText] { return text; };
+  return [untrimmed = Pending->PendingMemoText()] { return TrimMemoText(untrimmed()); };
 }
 
 void TSMemo::Touch() {

@@ -4,15 +4,21 @@
 #include "book/option_list.h"
 
 #include <QString>
+#include <functional>
 
 class TBook;
+
+// A text taken now and finished when called, on any thread: a save takes a huge memo's text
+// this way, so the work of making it the memo's text runs where the file is written.
+using TTextLater = std::function<QString()>;
 
 // The newest text of a memo while an editor holds it: the memo asks for it only when its text
 // is read, so typing in a long memo does not copy the whole text at every key.
 class TPendingText {
  public:
-  // The memo's text, CR LF breaks, untrimmed.
-  virtual QString PendingMemoText() const = 0;
+  // The memo's text, CR LF breaks, untrimmed: only a copy is taken here, the rest is done when
+  // the function is called.
+  virtual TTextLater PendingMemoText() const = 0;
   // The first line of that text as the memo keeps it (see TrimMemoText): its title's source.
   virtual QString PendingFirstLine() const = 0;
 
@@ -37,6 +43,10 @@ class TSMemo {
   }
   // The first line of Text(), read from a pending text without taking it over.
   QString FirstLine() const;
+  // Whether Text() is empty, and Text() as a function that may run on another thread; both
+  // leave a pending text pending, copied as it is now.
+  bool TextEmpty() const;
+  TTextLater TextLater() const;
 
   QString GetOption(const QString& name) const { return FOptions.Get(name); }
   // Sets (or deletes, for "") an option; touches the memo only when the value changes.

@@ -141,27 +141,41 @@ void MarkLineBreaks(QTextCursor& edit, int from, int to) {
   }
 }
 
-QString JoinedRawText(const QTextDocument& document, int from, int to) {
+TRawStretch RawStretch(const QTextDocument& document, int from, int to) {
+  // The raw text in one copy: a huge memo is read whole at every save, and a copy per block
+  // cost most of that. The whole document's copy is the quicker one.
+  TRawStretch stretch;
   if (to < 0) to = document.characterCount() - 1;
-  // The stretch's raw text in one copy, less the separators of the cuts: a huge memo is read
-  // whole at every save, and a copy per block cost most of that.
-  QTextCursor stretch(const_cast<QTextDocument*>(&document));
-  stretch.setPosition(from);
-  stretch.setPosition(to, QTextCursor::KeepAnchor);
-  const QString raw = stretch.selectedText();
-  QString text;
-  text.reserve(to - from);
-  int copied = from;
+  if (from == 0 && to == document.characterCount() - 1) {
+    stretch.Raw = document.toRawText();
+  } else {
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    stretch.Raw = cursor.selectedText();
+  }
   QTextBlock block = document.findBlock(from);
   for (int position = block.position(); block.isValid() && position <= to; block = block.next()) {
-    if (position > from && ContinuesLine(block)) {
-      text.append(QStringView(raw).sliced(copied - from, position - 1 - copied));
-      copied = position;
-    }
+    if (position > from && ContinuesLine(block)) stretch.Cuts.push_back(position - 1 - from);
     position += block.length();
   }
-  text.append(QStringView(raw).sliced(copied - from, to - copied));
+  return stretch;
+}
+
+QString Joined(const TRawStretch& stretch) {
+  QString text;
+  text.reserve(stretch.Raw.size() - qsizetype(stretch.Cuts.size()));
+  qsizetype copied = 0;
+  for (const qsizetype cut : stretch.Cuts) {
+    text.append(QStringView(stretch.Raw).sliced(copied, cut - copied));
+    copied = cut + 1;
+  }
+  text.append(QStringView(stretch.Raw).sliced(copied));
   return text;
+}
+
+QString JoinedRawText(const QTextDocument& document, int from, int to) {
+  return Joined(RawStretch(document, from, to));
 }
 
 int ToJoinedPosition(const QTextDocument& document, int documentPosition) {

@@ -47,6 +47,15 @@ bool IsEmptyPiece(const QTextBlock& block);
 // real line break before them, copying the format of the block it broke.
 void MarkLineBreaks(QTextCursor& edit, int from, int to);
 
+// A stretch of the document's raw text and where its cuts are, taken on the window's thread:
+// joining it is left to whoever needs the text, on any thread.
+struct TRawStretch {
+  QString Raw;
+  // Where the block separators before blocks that continue a line are, in Raw.
+  std::vector<qsizetype> Cuts;
+};
+TRawStretch RawStretch(const QTextDocument& document, int from = 0, int to = -1);
+QString Joined(const TRawStretch& stretch);
 // The editor's raw text with the cuts joined: what toRawText would give without them.
 QString JoinedRawText(const QTextDocument& document, int from = 0, int to = -1);
 // Between document positions (one unit per block break) and positions in the joined text.

@@ -1,5 +1,6 @@
 #include "view/editor_pending_text.h"
 
+#include "view/display_cuts.h"
 #include "view/memo_editor.h"
 #include "view/paper_text.h"
 
@@ -18,6 +19,8 @@ void TEditorPendingText::HandOver() {
   memo->TakePendingText();
 }
 
-QString TEditorPendingText::PendingMemoText() const { return ToMemoText(Editor->JoinedRawText()); }
+TTextLater TEditorPendingText::PendingMemoText() const {
+  return [stretch = RawStretch(*Editor->document())] { return ToMemoText(Joined(stretch)); };
+}
 
 QString TEditorPendingText::PendingFirstLine() const { return Editor->FirstMemoLine(); }

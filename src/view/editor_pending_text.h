@@ -19,7 +19,7 @@ class TEditorPendingText final : public TPendingText {
   // The memo last edited takes the editor's text now, if it has not read it yet.
   void HandOver();
 
-  QString PendingMemoText() const override;
+  TTextLater PendingMemoText() const override;
   QString PendingFirstLine() const override;
 
  private:

@@ -71,6 +71,31 @@ TEST_F(WindowTest, AHugeMemoShowsItsStartAtTheTopOfItsPaper) {
   EXPECT_EQ(ScrollPos(), 0) << "the pile shows the paper's top";
 }
 
+// A save copies the text of the memo being edited as it starts and makes the memo's text of it
+// on the thread that writes: keys typed while the file is written go to the next save, whole.
+TEST_F(WindowTest, KeysTypedWhileAHugeMemoIsWrittenGoToTheNextSave) {
+  QString memo;
+  for (int line = 0; memo.size() < kGatheredTextLength + 5000; ++line)
+    memo += QStringLiteral("%1行目 line %2\r\n").arg(line).arg(line % 7 ? "short" : "a little longer");
+  memo += UnbrokenLine(2 * kDisplayBlockLimit + 100) + QStringLiteral("\r\nlast");
+  Open({memo, "other"});
+  Enter(0, 0);
+  // The editor's last line is the empty one after the memo's text.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  Type("A");
+  WaitForSaves();
+
+  Press(Qt::Key_S, Qt::ControlModifier);
+  Type("B");
+  WaitForSaves();
+  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "\r\nA", "other"}));
+  EXPECT_TRUE(Book().Modified());
+
+  SaveWithKeys();
+  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "\r\nAB", "other"}));
+  EXPECT_EQ(MemoText(0), memo + "\r\nAB");
+}
+
 class LongLineFileTest : public WindowTest, public ::testing::WithParamInterface<std::tuple<bool, TKeysCase>> {};
 
 TEST_P(LongLineFileTest, TheSavedFileHoldsWhatAPlainEditorGives) {
