@@ -46,12 +46,12 @@ qsizetype DisplayCutIn(const QString& text, qsizetype from, qsizetype limit) {
 
 bool ContinuesLine(const QTextBlock& block) { return block.blockFormat().boolProperty(kContinuesLineProperty); }
 
-void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
+void SetCutMemoText(QPlainTextEdit& editor, const QString& memoText) {
   // Qt fills and lays out a document block by block, so a huge text of short lines holds them
   // gathered: a line separator breaks the line inside a block, as a block break would.
-  const bool gather = editorText.size() > kGatheredTextLength;
+  const bool gather = memoText.size() > kGatheredTextLength;
   QString text;
-  text.reserve(editorText.size() + editorText.size() / kDisplayBlockLimit + 1);
+  text.reserve(memoText.size() + memoText.size() / kDisplayBlockLimit + 2);
   std::vector<int> continuing;
   int blockNumber = 0;
   qsizetype filled = -1;  // of the block being filled; -1 before the first line
@@ -62,10 +62,12 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
     }
     filled = length;
   };
-  for (qsizetype lineStart = 0; lineStart <= editorText.size();) {
-    qsizetype lineEnd = editorText.indexOf(QLatin1Char('\n'), lineStart);
-    if (lineEnd < 0) lineEnd = editorText.size();
-    const QStringView line = QStringView(editorText).sliced(lineStart, lineEnd - lineStart);
+  // The memo's lines, read straight from it: a huge text is not copied once more to be split.
+  const QStringView source(memoText);
+  for (qsizetype lineStart = 0; lineStart <= source.size();) {
+    qsizetype lineEnd = lineStart;
+    while (lineEnd < source.size() && source[lineEnd] != u'\n' && source[lineEnd] != u'\r') ++lineEnd;
+    const QStringView line = source.sliced(lineStart, lineEnd - lineStart);
     if (line.size() > kDisplayBlockLimit) {
       startBlock(kGatheredBlockLength);  // full: the next line starts a block of its own
       const QString owned = line.toString();
@@ -83,8 +85,10 @@ void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText) {
       startBlock(line.size());
       text.append(line);
     }
-    lineStart = lineEnd + 1;
+    const bool crLf = lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n';
+    lineStart = lineEnd + (crLf ? 2 : 1);
   }
+  if (!memoText.isEmpty()) startBlock(0);  // the empty line after the text
   QTextDocument& document = *editor.document();
   editor.setPlainText(text);
   if (continuing.empty()) return;

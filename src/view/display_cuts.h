@@ -32,10 +32,11 @@ qsizetype DisplayCutIn(const QString& text, qsizetype from, qsizetype limit = kD
 // Whether the block continues the line of the block before it.
 bool ContinuesLine(const QTextBlock& block);
 
-// Puts an editor text ('\n' per line break) into the editor with its long lines cut, and the
-// short lines of a huge text gathered, as setPlainText would: no undo step, the document
-// unmodified.
-void SetCutPlainText(QPlainTextEdit& editor, const QString& editorText);
+// Puts a memo's text into the editor as the editors show it, as setPlainText would: no undo
+// step, the document unmodified. Each line of the text (CR LF, a lone CR or LF ends one) is a
+// line, long lines cut and the short lines of a huge text gathered, and a text that has any
+// gets an empty last line.
+void SetCutMemoText(QPlainTextEdit& editor, const QString& memoText);
 // Cuts the blocks first..last that grew over the limit and its slack, as part of the cursor's edit.
 void CutLongBlocks(QTextCursor& edit, int firstBlock, int lastBlock);
 // Joins an empty piece after a cut to the piece before it, in blocks first..last: Qt gives a

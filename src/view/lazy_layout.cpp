@@ -85,7 +85,7 @@ int TLazyPlainLayout::EstimatedLines(const QTextBlock& block) const {
   const qreal available = Width() - 2 * document()->documentMargin();
   if (available <= 0) return 1;
   const auto rows = [&](qsizetype length) { return qMax(1, qCeil(qreal(length) * Advance / available)); };
-  // A block may gather several lines (see SetCutPlainText).
+  // A block may gather several lines (see SetCutMemoText).
   const QString text = block.text();
   int lines = 0;
   qsizetype start = 0;

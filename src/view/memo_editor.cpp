@@ -89,7 +89,7 @@ void TMemoEditor::RecordChange(int position, int added) {
   if (TrackingEdit) Changes.push_back({position, added});
 }
 
-void TMemoEditor::LoadText(const QString& editorText) { SetCutPlainText(*this, editorText); }
+void TMemoEditor::LoadMemoText(const QString& memoText) { SetCutMemoText(*this, memoText); }
 
 QString TMemoEditor::JoinedRawText() const { return ::JoinedRawText(*document()); }
 

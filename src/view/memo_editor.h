@@ -19,8 +19,8 @@ class TMemoEditor : public QPlainTextEdit {
 
   // Marks the matches of a search in the text, and keeps them marked through edits.
   void SetHighlight(const TFindHighlight& highlight);
-  // Loads an editor text ('\n' per line break), its long lines cut.
-  void LoadText(const QString& editorText);
+  // Loads a memo's text (see SetCutMemoText).
+  void LoadMemoText(const QString& memoText);
   // The text with the cuts joined, as toPlainText and toRawText would give it without them.
   QString JoinedPlainText() const;
   QString JoinedRawText() const;

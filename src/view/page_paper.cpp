@@ -18,10 +18,6 @@ namespace {
 constexpr int kWheelLines = 3;
 constexpr int kTabStopChars = 8;  // as in the pile view, so a memo looks alike in both
 
-QString EditorTextOf(const TSMemo& memo) {
-  return ToEditorText(memo.Text().isEmpty() ? QString() : memo.Text() + QStringLiteral("\r\n"));
-}
-
 }  // namespace
 
 TSimplePagePaper::TSimplePagePaper(TView& view, QWidget* page) : TPaper(view) {
@@ -98,7 +94,7 @@ void TSimplePagePaper::Load() {
   EditedText.HandOver();
   TMemoEditor* editor = Editor();
   if (Memo) {
-    editor->LoadText(EditorTextOf(*Memo));
+    editor->LoadMemoText(Memo->Text());
     PutCaretAtTextEnd(*editor);
     // The caret waits at the end, but a memo is read from its top.
     editor->verticalScrollBar()->setValue(0);

@@ -228,7 +228,7 @@ void TSimplePilePaper::LoadEditorText() {
   if (!editor || !TextPending) return;
   {
     const TQuiet quiet(WindowQuiet);
-    editor->LoadText(LoadedText(*Memo));  // no edit: nothing is written back while pending
+    editor->LoadMemoText(Memo->Text());  // no edit: nothing is written back while pending
     TextPending = false;
     FitHeight();
     // A huge text's editor covers what shows before the caret goes to the end: Qt's walks
@@ -292,7 +292,7 @@ void TSimplePilePaper::Load() {
   if (TMemoForPileView* editor = Editor(); editor && !TextPending) {
     {
       const TQuiet quiet(WindowQuiet);
-      editor->LoadText(LoadedText(*Memo));
+      editor->LoadMemoText(Memo->Text());
       PutCaretAtTextEnd(*editor);
     }
     PlaceAgain();

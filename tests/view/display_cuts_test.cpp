@@ -134,10 +134,26 @@ const TEditCase kEdits[] = {
      }},
 };
 
+// A memo loads as one line per line, whatever ends it, and an empty line after its text.
+TEST(DisplayCutTest, AMemoLoadsALinePerLineBreakAndAnEmptyLineAfter) {
+  const struct {
+    const char* Memo;
+    const char* Editor;
+  } cases[] = {
+      {"", ""},           {"a", "a\n"},         {"a\r\nb", "a\nb\n"}, {"a\rb\nc\r\r\nd", "a\nb\nc\n\nd\n"},
+      {"a\r\n", "a\n\n"}, {"\r\n\n", "\n\n\n"},
+  };
+  for (const auto& c : cases) {
+    TMemoEditor editor;
+    editor.LoadMemoText(QString::fromUtf8(c.Memo));
+    EXPECT_EQ(editor.JoinedPlainText(), QString::fromUtf8(c.Editor)) << QByteArray(c.Memo).toPercentEncoding().data();
+  }
+}
+
 TEST(DisplayCutTest, AHugeTextOfShortLinesIsHeldInFewBlocks) {
   const QString text = ToEditorText(ShortLines()) + "\n";
   TMemoEditor editor;
-  editor.LoadText(text);
+  editor.LoadMemoText(ShortLines());
   const QTextDocument& document = *editor.document();
   EXPECT_LT(document.blockCount(), text.count(u'\n') / 10);
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
