@@ -4,9 +4,13 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,14 +103,6 @@ std::optional<QString> DecodeTextFile(const QByteArray& bytes) {
   if (marked || IsValidUtf8(bytes))
     return DecodeUtf8Exactly(QByteArrayView(bytes).sliced(marked ? kUtf8Bom.size() : 0));
   return DecodeCp932(bytes);
-}
-
-QString DecodeUtf8Exactly(QByteArrayView bytes) {
-  // fromUtf8 is Qt's fastest decoder; only the marks it would drop are put back.
-  qsizetype marks = 0;
-  while (bytes.sliced(marks * kUtf8Bom.size()).startsWith(kUtf8Bom)) ++marks;
-  if (marks == 0) return QString::fromUtf8(bytes);
-  return QString(marks, QChar::ByteOrderMark) + QString::fromUtf8(bytes.sliced(marks * kUtf8Bom.size()));
 }
 
 namespace {
@@ -212,4 +208,56 @@ bool IsValidUtf8(QByteArrayView bytes, TNul nul) {
     if (from < to && !IsValidPiece(bytes.sliced(from, to - from), rows)) valid = false;
   });
   return valid;
+}
+
+namespace {
+
+// The UTF-16 units valid UTF-8 decodes to: one per character, two beyond U+FFFF.
+qsizetype Utf16Length(QByteArrayView bytes) {
+  qsizetype units = 0;
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    units += qsizetype((b & 0xC0) != 0x80) + qsizetype(b >= 0xF0);
+  }
+  return units;
+}
+
+// A huge text decodes in a piece per core, each straight into its place in the text. Bad bytes
+// would decode to another length: such a text goes to one decoder, as a small one does.
+QString DecodeUtf8InPieces(QByteArrayView bytes) {
+  constexpr qsizetype kPieceBytes = qsizetype(4) << 20;
+  const qsizetype pieces = std::clamp<qsizetype>(bytes.size() / kPieceBytes, 1,
+                                                 qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+  if (pieces < 2) return QString::fromUtf8(bytes);
+  std::vector<qsizetype> starts(std::size_t(pieces) + 1, bytes.size());
+  for (qsizetype k = 1; k < pieces; ++k) starts[std::size_t(k)] = PieceStart(bytes, bytes.size() * k / pieces);
+  starts[0] = 0;
+  const auto piece = [&](std::size_t k) { return bytes.sliced(starts[k], starts[k + 1] - starts[k]); };
+  std::vector<qsizetype> offsets(starts.size(), 0);
+  InParallel(std::size_t(pieces), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) offsets[k + 1] = Utf16Length(piece(k));
+  });
+  std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
+  QString text(offsets.back(), Qt::Uninitialized);
+  QChar* const units = text.data();
+  std::atomic<bool> exact = true;
+  InParallel(std::size_t(pieces), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      // A mark inside the text is a character of it, also where a piece starts.
+      QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+      if (decoder.appendToBuffer(units + offsets[k], piece(k)) != units + offsets[k + 1] || decoder.hasError())
+        exact = false;
+    }
+  });
+  return exact ? text : QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+QString DecodeUtf8Exactly(QByteArrayView bytes) {
+  // fromUtf8 is Qt's fastest decoder; only the marks it would drop are put back.
+  qsizetype marks = 0;
+  while (bytes.sliced(marks * kUtf8Bom.size()).startsWith(kUtf8Bom)) ++marks;
+  if (marks == 0) return DecodeUtf8InPieces(bytes);
+  return QString(marks, QChar::ByteOrderMark) + DecodeUtf8InPieces(bytes.sliced(marks * kUtf8Bom.size()));
 }

@@ -209,6 +209,26 @@ TEST(Utf8Check, AgreesWithQtOnRandomBytes) {
   EXPECT_GT(valid, 100);  // both answers were asked for
 }
 
+// A big text decodes in pieces side by side, to exactly what one decoder gives: characters beyond
+// U+FFFF, a mark where a piece starts, and bad bytes anywhere, at a piece boundary too.
+TEST(Utf8Decode, ABigTextDecodesAsOneDecoderWould) {
+  QByteArray half;
+  for (int i = 0; half.size() < qsizetype{5} << 20; ++i)
+    half += QByteArray("日本語のメモ 😀 and English, ") + QByteArray::number(i) + "\r\n";
+  // Two pieces of more than 4 MB, the second starting at the mark.
+  const QByteArray text = half + kUtf8Bom + half.chopped(kUtf8Bom.size());
+  ASSERT_EQ(text.size() / 2, half.size());
+  const QString whole = QString::fromUtf8(text);
+  ASSERT_EQ(whole.at(QString::fromUtf8(half).size()), QChar::ByteOrderMark);
+  EXPECT_TRUE(DecodeUtf8Exactly(text) == whole);
+  for (const qsizetype at : {half.size() - 1, half.size() + 1, text.size() - 1}) {
+    SCOPED_TRACE(at);
+    QByteArray bad = text;
+    bad[at] = at == half.size() - 1 ? '\xE6' : '\xFF';
+    EXPECT_TRUE(DecodeUtf8Exactly(bad) == QString::fromUtf8(bad));
+  }
+}
+
 TEST(Utf8Check, RefusesNulOnlyWhenAsked) {
   const QByteArray big = QStringLiteral("日本語 text ").toUtf8().repeated(200000);
   for (const QByteArray& text : {QByteArray("milk\0eggs", 9), QByteArray(1, '\0'), big + '\0', '\0' + big,
