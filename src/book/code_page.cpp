@@ -226,6 +226,8 @@ qsizetype Utf16Length(QByteArrayView bytes) {
 // would decode to another length: such a text goes to one decoder, as a small one does.
 QString DecodeUtf8InPieces(QByteArrayView bytes) {
   constexpr qsizetype kPieceBytes = qsizetype(4) << 20;
+  // Asked first: the number of cores is read from a file, and most memos are small.
+  if (bytes.size() < 2 * kPieceBytes) return QString::fromUtf8(bytes);
   const qsizetype pieces = std::clamp<qsizetype>(bytes.size() / kPieceBytes, 1,
                                                  qsizetype(std::max(1u, std::thread::hardware_concurrency())));
   if (pieces < 2) return QString::fromUtf8(bytes);
