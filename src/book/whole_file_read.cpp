@@ -1,12 +1,14 @@
 #include "book/whole_file_read.h"
 
 #include "book/disk_stamp.h"
+#include "book/in_parallel.h"
 #include "book/messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -73,6 +75,23 @@ bool IsRegularToRead(int fd, struct stat& status, TReadFailure* failure, bool li
   return false;
 }
 
+// Reads size bytes from the start of fd into into, a piece per core side by side: for a big
+// file that was read lately, copying it from the system's cache and touching the new pages
+// cost more than the disk. False when a piece could not be read whole.
+bool ReadInPieces(int fd, char* into, qint64 size) {
+  constexpr std::size_t kPieceBytes = std::size_t{8} << 20;
+  std::atomic<bool> whole = true;
+  InParallel(std::size_t(size), kPieceBytes, [&](std::size_t begin, std::size_t end) {
+    while (begin < end && whole) {
+      const ssize_t got = ::pread(fd, into + begin, end - begin, off_t(begin));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) whole = false;
+      begin += std::size_t(std::max<ssize_t>(got, 0));
+    }
+  });
+  return whole;
+}
+
 // Reads the regular file at path to its end, or a piece at a time until enough says so.
 std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough,
                                           TDiskStamp* stamp = nullptr) {
@@ -83,6 +102,10 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* fai
   QByteArray bytes;
   bytes.resize(enough ? kChunk : qsizetype(status.st_size) + kChunk);
   qint64 done = 0;
+  // Whatever went wrong is met again, and told, by the plain reading from the start.
+  if (!enough && ReadInPieces(file.Fd, bytes.data(), status.st_size) &&
+      ::lseek(file.Fd, off_t(status.st_size), SEEK_SET) == off_t(status.st_size))
+    done = status.st_size;
   for (;;) {
     if (done == bytes.size()) {
       if (done > kMaxReadSize) return Fail(failure, TooLarge());
