@@ -32,29 +32,23 @@ TPaperEstimator::TPaperEstimator(const QFont& font) : Advances(0x10000, 0) {
   Advances[u'\t'] = other * kTabStopChars;
 }
 
-// One load and one add per character, without a branch: this loop runs over every
-// character of a book.
-float TPaperEstimator::Width(const char16_t* from, const char16_t* to) const {
-  std::uint64_t width = 0;
-  for (; from < to; ++from) width += Advances[*from];
-  return float(width) / 64;
-}
-
 std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
   std::vector<float> widths;
   if (memoText.isEmpty()) return widths;
-  const char16_t* c = memoText.utf16();
-  const char16_t* const end = c + memoText.size();
-  while (c < end) {
-    const char16_t* const lineEnd = std::find_if(c, end, [](char16_t x) { return x == u'\r' || x == u'\n'; });
-    widths.push_back(Width(c, lineEnd));
-    c = lineEnd;
-    if (c == end) break;
+  // One pass, one load and one add per character: this loop runs over every character of a book.
+  std::uint64_t width = 0;
+  const char16_t* const end = memoText.utf16() + memoText.size();
+  for (const char16_t* c = memoText.utf16(); c < end; ++c) {
+    if (*c != u'\r' && *c != u'\n') {
+      width += Advances[*c];
+      continue;
+    }
+    widths.push_back(float(width) / 64);
+    width = 0;
     if (*c == u'\r' && c + 1 < end && c[1] == u'\n') ++c;
-    ++c;
   }
-  if (memoText.back() == u'\r' || memoText.back() == u'\n') widths.push_back(0);  // the line after the last break
-  widths.push_back(0);  // the editor holds the text and a line break: an empty line ends it
+  widths.push_back(float(width) / 64);  // the last line, empty after a final break
+  widths.push_back(0);                  // the editor holds the text and a line break: an empty line ends it
   return widths;
 }
 

@@ -18,8 +18,6 @@ class TPaperEstimator {
   static int Height(const std::vector<float>& lineWidths, qreal textWidth, int lineHeight);
 
  private:
-  float Width(const char16_t* from, const char16_t* to) const;
-
   // The advance of every UTF-16 code unit in 64ths of a pixel.
   std::vector<std::uint32_t> Advances;
 };
