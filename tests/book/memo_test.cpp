@@ -1,6 +1,7 @@
 #include "book/book.h"
 #include "book/code_page.h"
 #include "book/memo_type.h"
+#include "book/text_trim.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,38 @@ TEST_P(MemoTest, TitleTextAndModified) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoTest, testing::ValuesIn(kMemoCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// An editor's text as a pending text: the copy it gives is of the text as it is when asked.
+class TEditedText final : public TPendingText {
+ public:
+  QString Text;
+  TTextLater PendingMemoText() const override {
+    return [text = Text] { return text; };
+  }
+  QString PendingFirstLine() const override { return TrimMemoText(Text).section(QLatin1Char('\r'), 0, 0); }
+};
+
+// What a save takes of a memo being edited leaves the text pending: the copy is trimmed as the
+// memo keeps text, and typing after it reaches the memo; blanks alone make an empty memo.
+TEST(PendingTextTest, ASaveTakesACopyAndLeavesTheTextPending) {
+  TBook book;
+  book.AddMemo(QStringLiteral("old"), 0);
+  TSMemo& memo = *book.MemoAt(0);
+  TEditedText edited;
+  edited.Text = QStringLiteral("\r\n  new\r\n\r\n");
+  memo.SetPendingText(&edited);
+  EXPECT_FALSE(memo.TextEmpty());
+  const TTextLater saved = memo.TextLater();
+  edited.Text = QStringLiteral("typed on");
+  EXPECT_EQ(saved(), "  new");
+  EXPECT_EQ(memo.Text(), "typed on");
+
+  edited.Text = QStringLiteral(" \r\n\t");
+  memo.SetPendingText(&edited);
+  EXPECT_TRUE(memo.TextEmpty());
+  EXPECT_EQ(memo.TextLater()(), "");
+  EXPECT_EQ(memo.Text(), "");
+}
 
 TEST(OptionListTest, SetReplacesInPlaceAppendsAndDeletes) {
   TOptionList options;
