@@ -1,5 +1,6 @@
 #include "view/paper_estimate.h"
 
+#include "book/in_parallel.h"
 #include "view/paper_height.h"
 
 #include <QFontMetricsF>
@@ -32,13 +33,11 @@ TPaperEstimator::TPaperEstimator(const QFont& font) : Advances(0x10000, 0) {
   Advances[u'\t'] = other * kTabStopChars;
 }
 
-std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
-  std::vector<float> widths;
-  if (memoText.isEmpty()) return widths;
+float TPaperEstimator::AddLineWidths(QStringView text, std::vector<float>& widths) const {
   // One pass, one load and one add per character: this loop runs over every character of a book.
   std::uint64_t width = 0;
-  const char16_t* const end = memoText.utf16() + memoText.size();
-  for (const char16_t* c = memoText.utf16(); c < end; ++c) {
+  const char16_t* const end = text.utf16() + text.size();
+  for (const char16_t* c = text.utf16(); c < end; ++c) {
     if (*c != u'\r' && *c != u'\n') {
       width += Advances[*c];
       continue;
@@ -47,8 +46,39 @@ std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
     width = 0;
     if (*c == u'\r' && c + 1 < end && c[1] == u'\n') ++c;
   }
-  widths.push_back(float(width) / 64);  // the last line, empty after a final break
-  widths.push_back(0);                  // the editor holds the text and a line break: an empty line ends it
+  return float(width) / 64;
+}
+
+float TPaperEstimator::AddLineWidthsInPieces(QStringView text, std::vector<float>& widths) const {
+  constexpr qsizetype kPieceChars = qsizetype(1) << 20;
+  // Asked first: the number of cores is read from a file, and most memos are small.
+  if (text.size() <= kPieceChars) return AddLineWidths(text, widths);
+  std::vector<qsizetype> starts{0};
+  for (qsizetype at = kPieceChars; at < text.size(); at = starts.back() + kPieceChars) {
+    const qsizetype lineFeed = text.indexOf(u'\n', at);
+    if (lineFeed < 0) break;
+    starts.push_back(lineFeed + 1);
+  }
+  starts.push_back(text.size());
+  std::vector<std::vector<float>> pieces(starts.size() - 1);
+  float last = 0;
+  InParallel(pieces.size(), 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      // Every piece but the last ends with a line break: no line is cut.
+      const float rest = AddLineWidths(text.sliced(starts[i], starts[i + 1] - starts[i]), pieces[i]);
+      if (i + 1 == pieces.size()) last = rest;
+    }
+  });
+  for (const std::vector<float>& piece : pieces) widths.insert(widths.end(), piece.begin(), piece.end());
+  return last;
+}
+
+std::vector<float> TPaperEstimator::LineWidths(QStringView memoText) const {
+  std::vector<float> widths;
+  if (memoText.isEmpty()) return widths;
+  const float last = AddLineWidthsInPieces(memoText, widths);
+  widths.push_back(last);  // the last line, empty after a final break
+  widths.push_back(0);     // the editor holds the text and a line break: an empty line ends it
   return widths;
 }
 

@@ -18,6 +18,11 @@ class TPaperEstimator {
   static int Height(const std::vector<float>& lineWidths, qreal textWidth, int lineHeight);
 
  private:
+  // Adds the width of each line that ends in text; the width of what follows the last break.
+  float AddLineWidths(QStringView text, std::vector<float>& widths) const;
+  // The same, a huge text in a piece per core.
+  float AddLineWidthsInPieces(QStringView text, std::vector<float>& widths) const;
+
   // The advance of every UTF-16 code unit in 64ths of a pixel.
   std::vector<std::uint32_t> Advances;
 };
