@@ -17,7 +17,6 @@
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,7 +215,7 @@ struct TBookPiece {
 // declarations) sends the file to the whole reader. None when the bytes were not touched.
 std::optional<TXmlRead> ReadXmlBookInPieces(TBook& book, char* bytes, qsizetype size) {
   constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
-  const qsizetype pieces = std::min(size / kPieceBytes, qsizetype(std::max(2u, std::thread::hardware_concurrency())));
+  const qsizetype pieces = std::min(size / kPieceBytes, std::max<qsizetype>(2, qsizetype(CoreCount())));
   const std::optional<std::pair<qsizetype, qsizetype>> content = RootContent(QByteArrayView(bytes, size));
   if (pieces < 2 || !content) return std::nullopt;
   QByteArray startTag = QByteArray(bytes, content->first) + "</" + kXmlBook + ">";

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -226,10 +225,7 @@ qsizetype Utf16Length(QByteArrayView bytes) {
 // would decode to another length: such a text goes to one decoder, as a small one does.
 QString DecodeUtf8InPieces(QByteArrayView bytes) {
   constexpr qsizetype kPieceBytes = qsizetype(4) << 20;
-  // Asked first: the number of cores is read from a file, and most memos are small.
-  if (bytes.size() < 2 * kPieceBytes) return QString::fromUtf8(bytes);
-  const qsizetype pieces = std::clamp<qsizetype>(bytes.size() / kPieceBytes, 1,
-                                                 qsizetype(std::max(1u, std::thread::hardware_concurrency())));
+  const qsizetype pieces = std::clamp<qsizetype>(bytes.size() / kPieceBytes, 1, qsizetype(CoreCount()));
   if (pieces < 2) return QString::fromUtf8(bytes);
   std::vector<qsizetype> starts(std::size_t(pieces) + 1, bytes.size());
   for (qsizetype k = 1; k < pieces; ++k) starts[std::size_t(k)] = PieceStart(bytes, bytes.size() * k / pieces);

@@ -6,14 +6,20 @@
 #include <thread>
 #include <vector>
 
+// The number of cores, asked once: the system reads it from a file at every call, and work
+// on small memos and files asks for it often.
+inline std::size_t CoreCount() {
+  static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores;
+}
+
 // Runs work(begin, end) over [0, count), cut into one contiguous range per core, the first
 // range on the calling thread; returns when every range is done. A range gets at least
 // minPerRange items, so small jobs stay on one thread. An exception thrown by any range
 // reaches the caller, after all ranges have ended.
 template <typename Work>
 void InParallel(std::size_t count, std::size_t minPerRange, const Work& work) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t ranges = std::clamp<std::size_t>(count / std::max<std::size_t>(minPerRange, 1), 1, cores);
+  const std::size_t ranges = std::clamp<std::size_t>(count / std::max<std::size_t>(minPerRange, 1), 1, CoreCount());
   const auto start = [count, ranges](std::size_t range) { return count * range / ranges; };
   std::vector<std::future<void>> others;
   others.reserve(ranges - 1);

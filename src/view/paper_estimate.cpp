@@ -51,7 +51,6 @@ float TPaperEstimator::AddLineWidths(QStringView text, std::vector<float>& width
 
 float TPaperEstimator::AddLineWidthsInPieces(QStringView text, std::vector<float>& widths) const {
   constexpr qsizetype kPieceChars = qsizetype(1) << 20;
-  // Asked first: the number of cores is read from a file, and most memos are small.
   if (text.size() <= kPieceChars) return AddLineWidths(text, widths);
   std::vector<qsizetype> starts{0};
   for (qsizetype at = kPieceChars; at < text.size(); at = starts.back() + kPieceChars) {
