@@ -26,12 +26,13 @@ wait_for() {
 
 # start_desktop TOOLS...: exits 77 (skipped) when the X tools or one of TOOLS is not installed, else
 # starts a server of our own on a free display (-displayfd tells which one it took) with openbox
-# managing it.
+# managing it. Without -noreset the server resets each time its last client leaves, which the xprop
+# polls below do until openbox connects; a client that connects during a reset is turned away.
 start_desktop() {
   for tool in Xvfb openbox xdotool xprop xwininfo import "$@"; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
   done
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   has_display() { [ -s "$work/display" ]; }
   wait_for 20 "Xvfb is up" has_display || { cat "$work/xvfb.log"; finish; }
