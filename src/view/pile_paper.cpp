@@ -96,6 +96,14 @@ TLazyPlainLayout& TMemoForPileView::Layout() const {
 }
 
 void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
+  const bool pageDown = event->matches(QKeySequence::MoveToNextPage);
+  const bool pageKey = pageDown || event->matches(QKeySequence::MoveToPreviousPage);
+  // A short memo's editor is as tall as its text, so its own page keys would only jump to its
+  // ends: the pile turns the page. A huge memo's editor pages through its text up to its ends.
+  if (Paper && pageKey && !Paper->Windowed()) {
+    Paper->TurnPage(pageDown);
+    return;
+  }
   if (Paper) Paper->LayOutAroundCaret();
   const int caretBefore = textCursor().position();
   if (Paper && IsEnterKey(event))
@@ -104,9 +112,12 @@ void TMemoForPileView::keyPressEvent(QKeyEvent* event) {
     TMemoEditor::keyPressEvent(event);
   if (Paper) Paper->FollowWindow();
   // The pile follows typing and keys that move the caret (Ctrl+Home, Page Down and the like):
-  // a short memo's editor never scrolls itself, and a huge one's shows only a window.
+  // a short memo's editor never scrolls itself, and a huge one's shows only a window. A page key
+  // at a huge memo's end turns the pile on into the next memo.
   if (Paper && (!event->text().isEmpty() || textCursor().position() != caretBefore))
     Paper->View.MemoChanged(TViewNotify::vnShowCaret, 0, 0);
+  else if (Paper && pageKey)
+    Paper->TurnPage(pageDown);
 }
 
 void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
@@ -481,6 +492,8 @@ void TSimplePilePaper::EnterKey() {
   editor->repaint();
 }
 
+void TSimplePilePaper::TurnPage(bool down) { Pile.TurnPage(down); }
+
 void TSimplePilePaper::ReplaceText(const QString& editorText, int caret) {
   TMemoForPileView* editor = EnsureEditor();
   QTextCursor edit(editor->document());
@@ -497,6 +510,13 @@ void TSimplePilePaper::SetCaret(int position) {
   const int joined = qBound(0, position, editor->document()->characterCount() - 1);
   cursor.setPosition(ToDocumentPosition(*editor->document(), joined));
   editor->setTextCursor(cursor);
+  FollowWindow();
+}
+
+void TSimplePilePaper::SetCaretNear(QPoint point) {
+  TMemoForPileView* editor = EnsureEditor();
+  if (Windowed()) point.ry() -= WindowTop(WindowLine);
+  editor->setTextCursor(editor->cursorForPosition(point));
   FollowWindow();
 }
 

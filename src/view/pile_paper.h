@@ -75,6 +75,7 @@ class TSimplePilePaper : public TPaper {
   bool Editable() const override { return true; }
   void SetCaret(int position) override;
   void SetCaretToEnd() override;
+  void SetCaretNear(QPoint point) override;
   std::optional<QRect> CaretLine() const override;
   void AppendMemoText(const QString& memoText) override;
   void Select(TTextMatch stretch) override;
@@ -90,6 +91,10 @@ class TSimplePilePaper : public TPaper {
   void WriteBack();
   // Enter typed into the editor: grows the paper before the caret moves down.
   void EnterKey();
+  // Page Down or Page Up in the pile, from this paper's caret.
+  void TurnPage(bool down);
+  // Whether the editor covers only the part of the paper in sight.
+  bool Windowed() const;
 
   TMemoForPileView* Editor() const;
   // The editor with the memo's text loaded.
@@ -118,8 +123,6 @@ class TSimplePilePaper : public TPaper {
 
  private:
   void SetHeight(int height);
-  // Whether the editor covers only the part of the paper in sight.
-  bool Windowed() const;
   // Where the editor starts in the paper when line is its top line.
   int WindowTop(int line) const;
   // The caret's line in the editor's text, counting estimated lines.

@@ -564,6 +564,31 @@ void TPileView::ScrollBy(int delta) {
   Box->viewport()->repaint();
 }
 
+void TPileView::TurnPage(bool down) {
+  const int index = Host.GetCurrentIndex();
+  const TPaper* paper = CurrentPaper();
+  const std::optional<QRect> caret = paper ? paper->CaretLine() : std::nullopt;
+  if (!caret) return;
+  // A page keeps the last line in sight, as an editor's own page keys do.
+  const int step = (down ? 1 : -1) * qMax(LineHeight, VisibleHeight() - LineHeight);
+  Box->verticalScrollBar()->setValue(ScrollPos() + step);
+  // Papers that came in sight were measured: the tops are read after the scroll. Past the pile's
+  // ends the caret goes to its first or last line.
+  const int y = qBound(0, TopOf(index) + caret->center().y() + step, Tops.Total() - 1);
+  const int target = IndexAtY(y);
+  if (target != index) Host.SelectMemoAt(target);
+  TPaper* current = CurrentPaper();
+  if (!current || !current->Editable()) {
+    ScrollBy(ShowCurrentDelta());
+    return;
+  }
+  const bool turnedOn = LastTurn.Paper == paper && LastTurn.Caret == *caret;
+  const int x = turnedOn ? LastTurn.X : caret->left();
+  current->SetCaretNear(QPoint(x, y - TopOf(target)));
+  ScrollBy(CaretDelta());
+  LastTurn = {current, current->CaretLine().value_or(QRect()), x};
+}
+
 void TPileView::SelectInCurrentMemo(TTextMatch match) {
   TPaper* paper = CurrentPaper();
   if (!paper) return;

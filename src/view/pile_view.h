@@ -78,6 +78,9 @@ class TPileView : public TView {
   int ShowCurrentDelta() const;
   int CaretDelta() const;
   void ScrollBy(int delta);
+  // Page Down and Page Up: the pile scrolls a page and the caret goes along with it, into
+  // whichever paper is there, as in one long text.
+  void TurnPage(bool down);
   // Text in sight moved down inside its paper by shift: the view moves with it at once.
   void ScrollWithText(int shift);
 
@@ -151,6 +154,15 @@ class TPileView : public TView {
   void MoveToMemo(int index, bool caretAtEnd);
   // Scrolls at once (no smooth steps), the current paper's caret line to the middle when out of sight.
   void CenterCaret();
+
+  // Where the last page turn left the caret, and the column it keeps while pages are turned: a
+  // short or empty line on the way does not pull the caret to the left for good.
+  struct TPageTurn {
+    const TPaper* Paper = nullptr;
+    QRect Caret;
+    int X = 0;
+  };
+  TPageTurn LastTurn;
 
   // Made in the parent widget given at construction and deleted by this view with its papers;
   // the QPointer notices a parent that is destroyed first.

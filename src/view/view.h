@@ -124,6 +124,8 @@ class TPaper {
   virtual bool Editable() const { return false; }
   virtual void SetCaret(int position) { Q_UNUSED(position); }
   virtual void SetCaretToEnd() {}
+  // Puts the caret at the text nearest point, given in the paper's own coordinates.
+  virtual void SetCaretNear(QPoint point) { Q_UNUSED(point); }
   // The caret's line in the paper; none without an editor.
   virtual std::optional<QRect> CaretLine() const { return std::nullopt; }
   // Joins a memo's text to the end of this paper's as one edit, the caret at the join.

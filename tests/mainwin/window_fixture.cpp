@@ -130,6 +130,16 @@ void WindowTest::Enter(int index, int caret) {
 
 int WindowTest::Caret() const { return FocusedEditor() ? FocusedEditor()->textCursor().position() : -1; }
 
+int WindowTest::CaretTopInPile() const {
+  const QPlainTextEdit* editor = PileEditor(CurrentIndex());
+  return editor->mapTo(Pile().Sheet(), editor->cursorRect().topLeft()).y();
+}
+
+bool WindowTest::CaretInSight() const {
+  const int y = CaretTopInPile();
+  return y >= 0 && y + PileEditor(CurrentIndex())->cursorRect().height() <= Pile().Sheet()->height();
+}
+
 int WindowTest::ScrollPos() const { return Pile().ScrollBox()->verticalScrollBar()->value(); }
 
 void WindowTest::SetScrollPos(int position) { Pile().ScrollBox()->verticalScrollBar()->setValue(position); }

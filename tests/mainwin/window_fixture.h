@@ -77,6 +77,9 @@ class WindowTest : public ::testing::Test {
   void Enter(int index, int caret);
   int Caret() const;
   int ScrollPos() const;
+  // The current memo's caret in the pile: its top on the pile's sheet, and whether all of it shows.
+  int CaretTopInPile() const;
+  bool CaretInSight() const;
   void SetScrollPos(int position);
   void ShowPage();
   // Blocks until the save pass in flight (Ctrl+S, the autosave) has written its books.

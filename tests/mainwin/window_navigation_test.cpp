@@ -80,15 +80,54 @@ TEST_F(WindowTest, CaretJumpsInsideATallMemoKeepTheCaretInSight) {
   Enter(0, 0);
   ASSERT_EQ(ScrollPos(), 0);
   Press(Qt::Key_End, Qt::ControlModifier);
-  QPlainTextEdit* editor = PileEditor(0);
-  const auto caretInSight = [&] {
-    const int y = editor->mapTo(Pile().ScrollBox()->viewport(), editor->cursorRect().topLeft()).y();
-    return y >= 0 && y + editor->cursorRect().height() <= Pile().ScrollBox()->viewport()->height();
-  };
   EXPECT_GT(ScrollPos(), 0);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
   Press(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
+}
+
+// A short memo's editor is as tall as its text; the page keys page through the pile instead of
+// jumping to the editor's ends, and stop at the pile's ends.
+TEST_F(WindowTest, PageKeysTurnThePileAndTakeTheCaretAlong) {
+  Open(ManyMemos(30), -1, QSize(500, 400));
+  Enter(0, 2);
+  const int caretTop = CaretTopInPile();
+  const int lineHeight = Pile().PaperLineHeight();
+  Press(Qt::Key_PageDown);
+  EXPECT_GT(CurrentIndex(), 0);
+  EXPECT_GT(ScrollPos(), 0);
+  EXPECT_NEAR(CaretTopInPile(), caretTop, lineHeight);
+  EXPECT_NE(FocusedEditor(), nullptr);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(CurrentIndex(), 0);
+  EXPECT_EQ(ScrollPos(), 0);
+  EXPECT_EQ(Caret(), 2);
+
+  for (int i = 0; i < 30 && ScrollPos() < Pile().ScrollBox()->verticalScrollBar()->maximum(); ++i)
+    Press(Qt::Key_PageDown);
+  Press(Qt::Key_PageDown);
+  const int last = Book().Count() - 1;
+  EXPECT_EQ(CurrentIndex(), last);
+  EXPECT_EQ(Caret(), FocusedEditor()->document()->characterCount() - 1);
+  EXPECT_TRUE(CaretInSight());
+  for (int i = 0; i < 30 && ScrollPos() > 0; ++i) Press(Qt::Key_PageUp);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(CurrentIndex(), 0);
+  EXPECT_EQ(FocusedEditor()->textCursor().blockNumber(), 0);
+}
+
+// Inside a memo taller than the screen a page moves the caret a page, not to the memo's end.
+TEST_F(WindowTest, PageDownInATallMemoMovesAPage) {
+  QStringList lines;
+  for (int i = 0; i < 80; ++i) lines << QStringLiteral("line %1").arg(i);
+  Open({lines.join(QStringLiteral("\r\n")), QStringLiteral("below")}, -1, QSize(500, 400));
+  Enter(0, 0);
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(CurrentIndex(), 0);
+  const int line = FocusedEditor()->textCursor().blockNumber();
+  EXPECT_GT(line, 10);
+  EXPECT_LT(line, 40);
+  EXPECT_TRUE(CaretInSight());
 }
 
 TEST_F(WindowTest, ArrowKeysInAnEmptyBookScrollAndChangeNothing) {
@@ -174,24 +213,19 @@ TEST_F(WindowTest, JumpsLandOnTheRightPaperBeforeMeasuringEnds) {
   Pile().HoldMeasuring(true);
   Form->resize(520, 400);  // every paper out of sight is estimated again at the new width
   ASSERT_FALSE(Pile().MeasuringDone());
-  const auto caretInSight = [&] {
-    QPlainTextEdit* editor = PileEditor(CurrentIndex());
-    const int y = editor->mapTo(Pile().ScrollBox()->viewport(), editor->cursorRect().topLeft()).y();
-    return y >= 0 && y + editor->cursorRect().height() <= Pile().ScrollBox()->viewport()->height();
-  };
 
   Press(Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
   EXPECT_EQ(CurrentIndex(), 399);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
   Press(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
 
   List().setFocus();
   Press(Qt::Key_Home);
   EXPECT_EQ(CurrentIndex(), 0);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
   Press(Qt::Key_End);
   EXPECT_EQ(CurrentIndex(), 399);
-  EXPECT_TRUE(caretInSight());
+  EXPECT_TRUE(CaretInSight());
   Pile().HoldMeasuring(false);
 }

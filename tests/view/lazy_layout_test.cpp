@@ -177,6 +177,13 @@ TEST_F(LazyLayoutTest, PageKeysTurnPagesWithTheCaretInSight) {
   QTest::qWait(20);
   expectCaretInSight("Ctrl+End");
   EXPECT_GT(Host.ScrollPos(), Host.PaperAt(0).Height - 2 * sheet);
+
+  // At its end the pile turns on into the memo below, and back.
+  QTest::keyClick(&Editor(), Qt::Key_PageDown);
+  EXPECT_EQ(Host.Current().MemoIndex(), 1);
+  QTest::keyClick(&Host.EditorAt(1), Qt::Key_PageUp);
+  EXPECT_EQ(Host.Current().MemoIndex(), 0);
+  expectCaretInSight("back from the memo below");
 }
 
 // A short memo turns huge by a paste and short again by deleting it: its editor follows.
