@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -249,6 +250,30 @@ void TMemoEditor::keyPressEvent(QKeyEvent* event) {
   const bool edited = Edit([&] { QPlainTextEdit::keyPressEvent(event); });
   // A move that only stepped over a cut goes on: the cut is no place of the line.
   if (!edited && CrossedOnlyCut(before, textCursor().position())) QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemoEditor::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  PaintCutMarks(event->rect());
+}
+
+void TMemoEditor::PaintCutMarks(const QRect& area) {
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  const QPointF offset = contentOffset();
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QRectF box = blockBoundingGeometry(block).translated(offset);
+    if (box.top() > area.bottom()) break;
+    const QTextLayout* layout = block.layout();
+    if (!ContinuesLine(block.next()) || layout->lineCount() == 0) continue;
+    const QRectF row = layout->lineAt(layout->lineCount() - 1).naturalTextRect().translated(box.topLeft());
+    const int x = qRound(row.right()) + 3;
+    const int y = qRound(row.center().y());
+    const int head = qMax(2, qRound(row.height() / 5));
+    painter.drawLine(x, y, x + 3 * head, y);
+    painter.drawLine(x + 2 * head, y - head, x + 3 * head, y);
+    painter.drawLine(x + 2 * head, y + head, x + 3 * head, y);
+  }
 }
 
 void TMemoEditor::mousePressEvent(QMouseEvent* event) {

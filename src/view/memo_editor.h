@@ -37,6 +37,7 @@ class TMemoEditor : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
@@ -55,6 +56,9 @@ class TMemoEditor : public QPlainTextEdit {
   // Word keys stop at a line break inside a block of gathered lines as at a block break: Qt
   // takes the line separator for a blank inside a word move. Whether the key was handled.
   bool WordKeyWithinLine(const QKeyEvent* event);
+  // A line cut for display ends its row early: an arrow after it tells that the line goes on in
+  // the next row, so the cut is not taken for a line break.
+  void PaintCutMarks(const QRect& area);
 
   TMatchHighlighter* Highlighter = nullptr;
   bool TrackingEdit = false;

@@ -167,7 +167,7 @@ void TMemoForPileView::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, [this] {
       if (Paper) Paper->FitHeight();
     });
-  QPlainTextEdit::paintEvent(event);
+  TMemoEditor::paintEvent(event);
   // A thin edge under each paper keeps neighbouring memos apart without taking text room.
   QPainter painter(viewport());
   painter.setPen(palette().color(QPalette::Mid));

@@ -150,6 +150,36 @@ TEST(DisplayCutTest, AMemoLoadsALinePerLineBreakAndAnEmptyLineAfter) {
   }
 }
 
+// A row that a cut ends early carries a mark after its text, so the cut is not taken for a line
+// break; a row that a real line break ends carries none.
+TEST(DisplayCutTest, ARowThatACutEndsIsMarked) {
+  TMemoEditor editor;
+  editor.resize(1200, 900);
+  editor.LoadMemoText(Unbroken(kLimit + 300) + "\r\nshort");
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  const QImage image = editor.viewport()->grab().toImage();
+  const QRgb paper = image.pixel(image.width() - 2, 2);
+  // Pixels that are not the paper's, in the space after the block's last row.
+  const auto inkAfter = [&](int blockNumber) {
+    QTextCursor end(editor.document()->findBlockByNumber(blockNumber));
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect row = editor.cursorRect(end);
+    EXPECT_LT(row.right() + 30, image.width()) << "the row ends before the edge";
+    EXPECT_LT(row.bottom(), image.height()) << "the row shows";
+    int ink = 0;
+    for (int y = row.top(); y <= row.bottom() && y < image.height(); ++y)
+      for (int x = row.right() + 2; x < row.right() + 30; ++x) ink += image.pixel(x, y) != paper ? 1 : 0;
+    return ink;
+  };
+  const QTextDocument& document = *editor.document();
+  ASSERT_EQ(document.blockCount(), 4);  // the cut line, "short" and the empty last line
+  ASSERT_TRUE(ContinuesLine(document.findBlockByNumber(1)));
+  EXPECT_GT(inkAfter(0), 0);
+  EXPECT_EQ(inkAfter(1), 0);
+  EXPECT_EQ(inkAfter(2), 0);
+}
+
 TEST(DisplayCutTest, AHugeTextOfShortLinesIsHeldInFewBlocks) {
   const QString text = ToEditorText(ShortLines()) + "\n";
   TMemoEditor editor;
