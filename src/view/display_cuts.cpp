@@ -145,6 +145,13 @@ void MarkLineBreaks(QTextCursor& edit, int from, int to) {
   }
 }
 
+void MarkLineStart(QTextCursor& edit, int position) {
+  const QTextBlock block = edit.document()->findBlock(position);
+  if (block.position() != position || !ContinuesLine(block)) return;
+  edit.setPosition(position);
+  edit.setBlockFormat(Marked(block.blockFormat(), false));
+}
+
 TRawStretch RawStretch(const QTextDocument& document, int from, int to) {
   // The raw text in one copy: a huge memo is read whole at every save, and a copy per block
   // cost most of that. The whole document's copy is the quicker one.

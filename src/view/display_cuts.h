@@ -47,6 +47,8 @@ bool IsEmptyPiece(const QTextBlock& block);
 // Clears the mark of the blocks that start inside [from, to): an edit made them with a
 // real line break before them, copying the format of the block it broke.
 void MarkLineBreaks(QTextCursor& edit, int from, int to);
+// Clears the mark of the block that starts at position: a line starts there.
+void MarkLineStart(QTextCursor& edit, int position);
 
 // A stretch of the document's raw text and where its cuts are, taken on the window's thread:
 // joining it is left to whoever needs the text, on any thread.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -135,17 +136,23 @@ bool TMemoEditor::Edit(const std::function<void()>& edit) {
     return true;
   }
   Changes.clear();
+  const int lineStart = SelectionFromLineStart();
   TrackingEdit = true;
   edit();
   TrackingEdit = false;
   if (Changes.empty()) return false;
   const std::vector<TChange> changes = std::move(Changes);
   Changes.clear();
-  if (!NeedsFixing(changes)) return true;
+  // Qt gives a block emptied from its start the format of the block it merges with: removed from
+  // a line's start over a cut, a selection would leave the line marked as going on from the one before.
+  const QTextBlock atLineStart = document()->findBlock(lineStart);
+  const bool lineStartLost = atLineStart.position() == lineStart && ContinuesLine(atLineStart);
+  if (!lineStartLost && !NeedsFixing(changes)) return true;
   QTextCursor fix(document());
   // Part of the user's edit: undo takes the cuts back with it. Opened only when needed: an
   // edit block of its own keeps Qt from merging the next typed character into this one's undo.
   fix.joinPreviousEditBlock();
+  if (lineStartLost) MarkLineStart(fix, lineStart);
   const int end = document()->characterCount() - 1;
   int first = INT_MAX;
   int last = 0;
@@ -161,6 +168,14 @@ bool TMemoEditor::Edit(const std::function<void()>& edit) {
   CutLongBlocks(fix, first, last);
   fix.endEditBlock();
   return true;
+}
+
+int TMemoEditor::SelectionFromLineStart() const {
+  const QTextCursor cursor = textCursor();
+  const QTextBlock block = document()->findBlock(cursor.selectionStart());
+  const bool atLineStart =
+      cursor.hasSelection() && cursor.selectionStart() == block.position() && !ContinuesLine(block);
+  return atLineStart ? cursor.selectionStart() : -1;
 }
 
 bool TMemoEditor::NeedsFixing(const std::vector<TChange>& changes) const {
@@ -181,6 +196,35 @@ bool TMemoEditor::CrossedOnlyCut(int from, int to) const {
   if (qAbs(from - to) != 1) return false;
   const QTextBlock after = document()->findBlock(qMax(from, to));
   return after.position() == qMax(from, to) && ContinuesLine(after);
+}
+
+namespace {
+
+// Whether a word move stopped at a cut only because its block ended: Qt's word moves look at the
+// characters on either side of a place alone, so the two characters tell where one would go on.
+bool StoppedInsideWordAtCut(const QTextCursor& at, bool forward) {
+  const QTextBlock block = at.block();
+  const bool atCut =
+      forward ? at.atBlockEnd() && ContinuesLine(block.next()) : at.atBlockStart() && ContinuesLine(block);
+  if (!atCut) return false;
+  const QString before = (forward ? block : block.previous()).text().right(1);
+  const QString after = (forward ? block.next() : block).text().left(1);
+  const QTextLayout pair(before + after);
+  return forward ? pair.nextCursorPosition(0, QTextLayout::SkipWords) == 2
+                 : pair.previousCursorPosition(2, QTextLayout::SkipWords) == 0;
+}
+
+}  // namespace
+
+int TMemoEditor::JoinedWordMove(int from, QTextCursor::MoveOperation move) const {
+  const bool forward = move == QTextCursor::NextWord;
+  QTextCursor probe(document());
+  probe.setPosition(from);
+  for (;;) {
+    const int start = probe.position();
+    probe.movePosition(move);
+    if (!CrossedOnlyCut(start, probe.position()) && !StoppedInsideWordAtCut(probe, forward)) return probe.position();
+  }
 }
 
 void TMemoEditor::StepOverCutToDelete(const QKeyEvent* event) {
@@ -221,7 +265,8 @@ bool TMemoEditor::WordKeyWithinLine(const QKeyEvent* event) {
   const int from = cursor.position();
   QTextCursor probe = cursor;
   probe.movePosition(key->Move);
-  const int to = probe.position();
+  const int own = probe.position();
+  const int to = JoinedWordMove(from, key->Move);
   const bool forward = to > from;
   const QTextBlock block = cursor.block();
   const QString text = block.text();
@@ -229,12 +274,15 @@ bool TMemoEditor::WordKeyWithinLine(const QKeyEvent* event) {
   // The line break crossed first; a move that starts at one crosses it alone.
   const qsizetype separator =
       forward ? text.indexOf(QChar::LineSeparator, at) : (at > 0 ? text.lastIndexOf(QChar::LineSeparator, at - 1) : -1);
-  if (separator < 0 || (forward ? separator >= to - block.position() : separator < to - block.position())) return false;
-  const int stop = block.position() + int(separator);
-  const int target = forward ? (stop == from ? stop + 1 : stop) : (stop + 1 == from ? stop : stop + 1);
+  int target = to;
+  if (separator >= 0 && (forward ? separator < to - block.position() : separator >= to - block.position())) {
+    const int stop = block.position() + int(separator);
+    target = forward ? (stop == from ? stop + 1 : stop) : (stop + 1 == from ? stop : stop + 1);
+  }
+  if (target == own) return false;
   cursor.setPosition(target, key->Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-  if (key->Delete) Edit([&] { cursor.removeSelectedText(); });
   setTextCursor(cursor);
+  if (key->Delete) Edit([this] { textCursor().removeSelectedText(); });
   return true;
 }
 

@@ -48,14 +48,19 @@ class TMemoEditor : public QPlainTextEdit {
     int Added;
   };
   void RecordChange(int position, int added);
+  // Where the selection starts when that is a line's start; -1 otherwise.
+  int SelectionFromLineStart() const;
   // Whether an edit broke a cut line or made a block too long.
   bool NeedsFixing(const std::vector<TChange>& changes) const;
   // Deleting a character next to a cut deletes the character beyond the cut, not the cut.
   void StepOverCutToDelete(const QKeyEvent* event);
   bool CrossedOnlyCut(int from, int to) const;
-  // Word keys stop at a line break inside a block of gathered lines as at a block break: Qt
-  // takes the line separator for a blank inside a word move. Whether the key was handled.
+  // Word keys move as in one block per line: through a cut that falls inside a word, and up to a
+  // line break inside a block of gathered lines, as to a block break (Qt takes the line separator
+  // for a blank inside a word move). Whether the key was handled.
   bool WordKeyWithinLine(const QKeyEvent* event);
+  // Where a word move from a position ends with the cuts joined.
+  int JoinedWordMove(int from, QTextCursor::MoveOperation move) const;
   // A line cut for display ends its row early: an arrow after it tells that the line goes on in
   // the next row, so the cut is not taken for a line break.
   void PaintCutMarks(const QRect& area);

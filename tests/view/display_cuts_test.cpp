@@ -99,6 +99,22 @@ const TEditCase kEdits[] = {
      }},
     {"BackspaceWord", [](QWidget& e) { Press(e, Qt::Key_Backspace, Qt::ControlModifier); }},
     {"DeleteWord", [](QWidget& e) { Press(e, Qt::Key_Delete, Qt::ControlModifier, 2); }},
+    {"DeleteWordFromBeforeTheCut",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Left, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Delete, Qt::ControlModifier);
+     }},
+    {"SelectWordBackOverTheCutAndDelete",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Right, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+       Press(e, Qt::Key_Delete);
+     }},
+    {"BackspaceWordFromAfterTheCut",
+     [](QWidget& e) {
+       Press(e, Qt::Key_Right, Qt::NoModifier, 3);
+       Press(e, Qt::Key_Backspace, Qt::ControlModifier);
+     }},
 
     {"Enter", [](QWidget& e) { Press(e, Qt::Key_Return); }},
     {"EnterThenBackspace",
@@ -294,11 +310,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayCutRoundTripTest,
                            return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
                          });
 
+// A long line of words, cut after a blank, or one without blanks, cut inside a word.
+struct TLineKind {
+  std::string name;
+  QString (*line)(int length);
+};
+
 // A line with two cuts, in the pile paper and in a plain editor, the caret where its first cut is.
-class DisplayCutKeysTest : public ::testing::Test {
+class DisplayCutKeysTest : public ::testing::TestWithParam<TLineKind> {
  protected:
   void SetUp() override {
-    Text = "head\r\n" + Prose(2 * kLimit + 500) + "\r\ntail";
+    Text = "head\r\n" + GetParam().line(2 * kLimit + 500) + "\r\ntail";
     Host.ShowBook({Text, "other"}, 0);
     Point = EditPoint(*Editor().document());
     ASSERT_GT(Point, 5);
@@ -324,7 +346,7 @@ class DisplayCutKeysTest : public ::testing::Test {
   int Point = 0;
 };
 
-TEST_F(DisplayCutKeysTest, CharacterAndWordMovesStepOverTheCut) {
+TEST_P(DisplayCutKeysTest, CharacterAndWordMovesStepOverTheCut) {
   const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Right, Qt::NoModifier},
                                                             {Qt::Key_Left, Qt::NoModifier},
                                                             {Qt::Key_Right, Qt::ShiftModifier},
@@ -343,7 +365,7 @@ TEST_F(DisplayCutKeysTest, CharacterAndWordMovesStepOverTheCut) {
   }
 }
 
-TEST_F(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
+TEST_P(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
   const QString line = ToEditorText(Text).section('\n', 1, 1);
   Host.PaperAt(0).SetCaret(Point - 10);
   for (int i = 0; i < kLimit + 50; ++i) QTest::keyClick(&Editor(), Qt::Key_Right, Qt::ShiftModifier);
@@ -357,7 +379,7 @@ TEST_F(DisplayCutKeysTest, CopyOverTwoCutsGivesTheLineWhole) {
   EXPECT_EQ(line.size(), 2 * kLimit + 500);
 }
 
-TEST_F(DisplayCutKeysTest, TripleClickSelectsTheWholeCutLine) {
+TEST_P(DisplayCutKeysTest, TripleClickSelectsTheWholeCutLine) {
   const QString line = ToEditorText(Text).section('\n', 1, 1);
   Host.PaperAt(0).SetCaret(Point + 5);
   const QPoint at = Editor().cursorRect().center();
@@ -367,7 +389,7 @@ TEST_F(DisplayCutKeysTest, TripleClickSelectsTheWholeCutLine) {
   EXPECT_EQ(QApplication::clipboard()->text(), line + "\n") << "the line and its break, as in a plain editor";
 }
 
-TEST_F(DisplayCutKeysTest, TypingAtTheStartOfACutLineSplitsOffNoPieceAtEachKey) {
+TEST_P(DisplayCutKeysTest, TypingAtTheStartOfACutLineSplitsOffNoPieceAtEachKey) {
   const int blocks = Editor().document()->blockCount();
   Host.PaperAt(0).SetCaret(5);  // the long line's start
   QString typed;
@@ -379,7 +401,7 @@ TEST_F(DisplayCutKeysTest, TypingAtTheStartOfACutLineSplitsOffNoPieceAtEachKey) 
   EXPECT_EQ(Host.Book.MemoAt(0)->Text(), QString(Text).insert(6, typed));
 }
 
-TEST_F(DisplayCutKeysTest, SplitAtACutAndJoinBack) {
+TEST_P(DisplayCutKeysTest, SplitAtACutAndJoinBack) {
   Host.PaperAt(0).SetCaret(Point);
   const QString joined = ToEditorText(Text);
   Host.Dispatch(mcDivide);
@@ -392,5 +414,9 @@ TEST_F(DisplayCutKeysTest, SplitAtACutAndJoinBack) {
   EXPECT_EQ(Host.Book.MemoAt(0)->Text(),
             ToMemoText(TrimMemoText(joined.left(Point))) + "\r\n" + ToMemoText(TrimControls(joined.mid(Point))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, DisplayCutKeysTest,
+                         ::testing::Values(TLineKind{"Words", Prose}, TLineKind{"OneWord", Unbroken}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
