@@ -138,11 +138,8 @@ void DropEmptyPieces(QTextCursor& edit, int firstBlock, int lastBlock) {
 
 void MarkLineBreaks(QTextCursor& edit, int from, int to) {
   QTextBlock block = edit.document()->findBlock(from);
-  for (block = block.next(); block.isValid() && block.position() <= to; block = block.next()) {
-    if (!ContinuesLine(block)) continue;
-    edit.setPosition(block.position());
-    edit.setBlockFormat(Marked(block.blockFormat(), false));
-  }
+  for (block = block.next(); block.isValid() && block.position() <= to; block = block.next())
+    MarkLineStart(edit, block.position());
 }
 
 void MarkLineStart(QTextCursor& edit, int position) {
