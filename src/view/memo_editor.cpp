@@ -282,8 +282,20 @@ bool TMemoEditor::WordKeyWithinLine(const QKeyEvent* event) {
   if (target == own) return false;
   cursor.setPosition(target, key->Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
   setTextCursor(cursor);
-  if (key->Delete) Edit([this] { textCursor().removeSelectedText(); });
+  if (key->Delete)
+    Edit([this] { textCursor().removeSelectedText(); });
+  else
+    KeepCaretInText();
   return true;
+}
+
+void TMemoEditor::KeepCaretInText() {
+  QTextCursor cursor = textCursor();
+  const int end = TextEnd(*document());
+  if (cursor.position() <= end) return;
+  cursor.setPosition(qMin(cursor.anchor(), end));
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
 }
 
 void TMemoEditor::keyPressEvent(QKeyEvent* event) {
@@ -296,8 +308,10 @@ void TMemoEditor::keyPressEvent(QKeyEvent* event) {
   StepOverCutToDelete(event);
   const int before = textCursor().position();
   const bool edited = Edit([&] { QPlainTextEdit::keyPressEvent(event); });
+  if (edited || textCursor().position() == before) return;
   // A move that only stepped over a cut goes on: the cut is no place of the line.
-  if (!edited && CrossedOnlyCut(before, textCursor().position())) QPlainTextEdit::keyPressEvent(event);
+  if (CrossedOnlyCut(before, textCursor().position())) QPlainTextEdit::keyPressEvent(event);
+  KeepCaretInText();
 }
 
 void TMemoEditor::paintEvent(QPaintEvent* event) {
@@ -335,13 +349,26 @@ void TMemoEditor::mousePressEvent(QMouseEvent* event) {
   const int blockEnd = block.position() + block.length() - 1;
   const int last = document()->characterCount() - 1;
   if (!cursor.hasSelection() || cursor.selectionStart() != block.position() ||
-      cursor.selectionEnd() != qMin(blockEnd + 1, last))
+      cursor.selectionEnd() != qMin(blockEnd + 1, last)) {
+    KeepCaretInText();
     return;
+  }
   cursor.setPosition(LineStartAt(*document(), clicked));
   cursor.setPosition(qMin(LineEndAt(*document(), clicked) + 1, last), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
+  KeepCaretInText();
   // Qt scrolled to the end of the block it selected.
   verticalScrollBar()->setValue(scrolled);
+}
+
+void TMemoEditor::mouseMoveEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseMoveEvent(event);
+  KeepCaretInText();
+}
+
+void TMemoEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  KeepCaretInText();
 }
 
 void TMemoEditor::inputMethodEvent(QInputMethodEvent* event) {

@@ -32,10 +32,15 @@ class TMemoEditor : public QPlainTextEdit {
   // Runs an edit of the document, then marks the lines it broke and cuts the lines it made long.
   // Whether the document changed.
   bool Edit(const std::function<void()>& edit);
+  // A caret that a key or the mouse moved past the end of the memo's text goes back to it (see
+  // TextEnd); a selection keeps its anchor.
+  void KeepCaretInText();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;

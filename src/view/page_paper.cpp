@@ -154,6 +154,7 @@ void TSimplePagePaper::HandleCommand(TMemoCommand& code) {
     case mcUp:
     case mcDown:
       Editor()->moveCursor(code == mcUp ? QTextCursor::Up : QTextCursor::Down);
+      Editor()->KeepCaretInText();
       code = mcNone;
       break;
     case mcWheelUp:
@@ -173,6 +174,7 @@ void TSimplePagePaper::ScrollLines(QTextCursor::MoveOperation direction) {
   const int step = direction == QTextCursor::Up ? -kWheelLines : kWheelLines;
   const int scrolled = qBound(bar->minimum(), bar->value() + step, bar->maximum());
   for (int line = 0; line < kWheelLines; ++line) Editor()->moveCursor(direction);
+  Editor()->KeepCaretInText();
   // Moving the caret may have scrolled it into sight; the wheel scrolls by its lines only.
   bar->setValue(scrolled);
 }

@@ -4,16 +4,22 @@
 #include "view/display_cuts.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 QString ToEditorText(const QString& memoText) { return WithLineBreaks(memoText, u"\n", TSeparators::Kept); }
 
 QString ToMemoText(const QString& editorText) { return WithLineBreaks(editorText, u"\r\n", TSeparators::Break); }
 
+int TextEnd(const QTextDocument& document) {
+  const int end = document.characterCount() - 1;
+  // A huge text's short lines are gathered into blocks: its last line may end in a line separator.
+  const QChar last = document.characterAt(end - 1);
+  return last == QChar::ParagraphSeparator || last == QChar::LineSeparator ? end - 1 : end;
+}
+
 void PutCaretAtTextEnd(QPlainTextEdit& editor) {
   QTextCursor cursor = editor.textCursor();
-  cursor.movePosition(QTextCursor::End);
-  if (editor.document()->characterAt(cursor.position() - 1) == QChar::ParagraphSeparator)
-    cursor.movePosition(QTextCursor::PreviousCharacter);
+  cursor.setPosition(TextEnd(*editor.document()));
   editor.setTextCursor(cursor);
 }
 

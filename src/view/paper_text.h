@@ -5,12 +5,17 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // A memo's text (CR LF breaks) as an editor holds it (one '\n' per break).
 QString ToEditorText(const QString& memoText);
 // An editor's raw text (paragraph and line separators) as a memo stores it, with CR LF.
 QString ToMemoText(const QString& editorText);
-// Puts the caret at the end of the memo's text: before the line break every loaded memo ends with.
+// Where the memo's text ends in its editor: before the empty last line every loaded memo ends
+// with. That line is no text of the memo: typed there, a character would follow a line break the
+// user never typed.
+int TextEnd(const QTextDocument& document);
+// Puts the caret at the end of the memo's text.
 void PutCaretAtTextEnd(QPlainTextEdit& editor);
 // Positions in a memo's text (a CR LF counts two) and in its editor (one unit per break).
 int ToEditorPosition(const QString& memoText, int memoPosition);

@@ -137,7 +137,7 @@ void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMemoForPileView::mouseMoveEvent(QMouseEvent* event) {
-  QPlainTextEdit::mouseMoveEvent(event);
+  TMemoEditor::mouseMoveEvent(event);
   if (Paper) Paper->FollowWindow();
 }
 
@@ -516,12 +516,15 @@ void TSimplePilePaper::SetCaret(int position) {
 void TSimplePilePaper::SetCaretNear(QPoint point) {
   TMemoForPileView* editor = EnsureEditor();
   if (Windowed()) point.ry() -= WindowTop(WindowLine);
+  // Above the first line Qt gives the text's start: the column counts there too.
+  point.setY(qMax(point.y(), kPaperDocumentMargin));
   editor->setTextCursor(editor->cursorForPosition(point));
+  editor->KeepCaretInText();
   FollowWindow();
 }
 
 void TSimplePilePaper::SetCaretToEnd() {
-  EnsureEditor()->moveCursor(QTextCursor::End);
+  PutCaretAtTextEnd(*EnsureEditor());
   FollowWindow();
 }
 
@@ -561,6 +564,7 @@ bool TSimplePilePaper::MoveCaretVertically(QTextCursor::MoveOperation operation)
   TMemoForPileView* editor = EnsureEditor();
   const int before = editor->textCursor().position();
   editor->moveCursor(operation);
+  editor->KeepCaretInText();
   FollowWindow();
   return editor->textCursor().position() != before;
 }
@@ -576,7 +580,7 @@ void TSimplePilePaper::HandleCommand(TMemoCommand& code) {
         break;
       }
       const int position = Editor()->textCursor().position();
-      const int end = Editor()->document()->characterCount() - 1;
+      const int end = TextEnd(*Editor()->document());
       if (up && position != 0) {
         SetCaret(0);
         code = mcDone;

@@ -27,7 +27,7 @@ TEST_F(PageViewCommands, UpAndDownMoveTheCaretButNeverTheMemo) {
     for (int press = 0; press < 5; ++press) Press(Qt::Key_Down);
     EXPECT_EQ(downs.count(), 5);
     EXPECT_EQ(CurrentIndex(), 1);
-    EXPECT_EQ(editor->textCursor().blockNumber(), 3);
+    EXPECT_EQ(editor->textCursor().blockNumber(), 2);  // the text's last line, not the empty one after it
     for (int press = 0; press < 5; ++press) Press(Qt::Key_Up);
     EXPECT_EQ(ups.count(), 5);
     EXPECT_EQ(CurrentIndex(), 1);

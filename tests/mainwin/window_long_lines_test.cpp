@@ -80,7 +80,6 @@ TEST_F(WindowTest, KeysTypedWhileAHugeMemoIsWrittenGoToTheNextSave) {
   memo += UnbrokenLine(2 * kDisplayBlockLimit + 100) + QStringLiteral("\r\nlast");
   Open({memo, "other"});
   Enter(0, 0);
-  // The editor's last line is the empty one after the memo's text.
   Press(Qt::Key_End, Qt::ControlModifier);
   Type("A");
   WaitForSaves();
@@ -88,12 +87,12 @@ TEST_F(WindowTest, KeysTypedWhileAHugeMemoIsWrittenGoToTheNextSave) {
   Press(Qt::Key_S, Qt::ControlModifier);
   Type("B");
   WaitForSaves();
-  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "\r\nA", "other"}));
+  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "A", "other"}));
   EXPECT_TRUE(Book().Modified());
 
   SaveWithKeys();
-  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "\r\nAB", "other"}));
-  EXPECT_EQ(MemoText(0), memo + "\r\nAB");
+  EXPECT_TRUE(TextsInBookFile(Book().GetPath()) == QStringList({memo + "AB", "other"}));
+  EXPECT_EQ(MemoText(0), memo + "AB");
 }
 
 class LongLineFileTest : public WindowTest, public ::testing::WithParamInterface<std::tuple<bool, TKeysCase>> {};

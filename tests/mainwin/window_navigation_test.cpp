@@ -21,14 +21,15 @@ struct NavigationCase {
 
 class NavigationTest : public WindowTest, public ::testing::WithParamInterface<NavigationCase> {};
 
-// Editor text is the memo text plus a line break: "one\ntwo\n" is 8 characters.
+// Editor text is the memo text plus a line break: "one\ntwo\n" is 8 characters, and the memo's
+// text ends at 7.
 const NavigationCase kNavigation[] = {
     {"DownInsideMemoMovesALine", 0, 1, Qt::Key_Down, 0, 5},
-    {"DownOnLastLineGoesToTheEnd", 0, 5, Qt::Key_Down, 0, 8},
-    {"DownAtTheEndEntersNextMemoAtItsStart", 0, 8, Qt::Key_Down, 1, 0},
+    {"DownOnLastLineGoesToTheEnd", 0, 5, Qt::Key_Down, 0, 7},
+    {"DownAtTheEndEntersNextMemoAtItsStart", 0, 7, Qt::Key_Down, 1, 0},
     {"UpInsideMemoMovesALine", 2, 6, Qt::Key_Up, 2, 1},
     {"UpOnFirstLineGoesToTheStart", 1, 3, Qt::Key_Up, 1, 0},
-    {"UpAtTheStartEntersMemoAboveAtItsEnd", 1, 0, Qt::Key_Up, 0, 8},
+    {"UpAtTheStartEntersMemoAboveAtItsEnd", 1, 0, Qt::Key_Up, 0, 7},
 };
 
 TEST_P(NavigationTest, ArrowKeysInTheFocusedEditor) {
@@ -62,7 +63,7 @@ TEST_F(WindowTest, UpAtTheFirstMemoAndDownAtTheLastScrollBy70Pixels) {
   EXPECT_EQ(ScrollPos(), 0);
 
   const int last = Book().Count() - 1;
-  Enter(last, MemoText(last).size() + 2);
+  Enter(last, MemoText(last).size() - 2);  // the end of its text: one unit per CR LF
   const int maximum = Pile().ScrollBox()->verticalScrollBar()->maximum();
   SetScrollPos(maximum - 100);
   Press(Qt::Key_Down);
@@ -108,7 +109,8 @@ TEST_F(WindowTest, PageKeysTurnThePileAndTakeTheCaretAlong) {
   Press(Qt::Key_PageDown);
   const int last = Book().Count() - 1;
   EXPECT_EQ(CurrentIndex(), last);
-  EXPECT_EQ(Caret(), FocusedEditor()->document()->characterCount() - 1);
+  // At the end of the last memo's text, not on the empty line its paper shows after it.
+  EXPECT_EQ(Caret(), FocusedEditor()->document()->characterCount() - 2);
   EXPECT_TRUE(CaretInSight());
   for (int i = 0; i < 30 && ScrollPos() > 0; ++i) Press(Qt::Key_PageUp);
   Press(Qt::Key_PageUp);

@@ -19,6 +19,22 @@ namespace {
 
 constexpr int kLimit = kDisplayBlockLimit;
 
+// What the papers are compared with: a plain editor, one block per line, whose caret keys stop at
+// the end of the memo's text as the papers' do.
+class TPlainReference : public QPlainTextEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int revision = document()->revision();
+    QPlainTextEdit::keyPressEvent(event);
+    QTextCursor cursor = textCursor();
+    const int end = TextEnd(*document());
+    if (document()->revision() != revision || cursor.position() <= end) return;
+    cursor.setPosition(qMin(cursor.anchor(), end));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+  }
+};
+
 // Mixed Japanese and English without blanks or punctuation: cuts fall at the limit.
 QString Unbroken(int length) {
   const QString pattern = QStringLiteral("日本語textあいうABC漢字mixed");
@@ -280,7 +296,7 @@ TEST_P(DisplayCutRoundTripTest, MemoGetsWhatOnePlainBlockGives) {
   TTestViewHost host(TViewKind::Pile);
   host.ShowBook({text.text, "other"}, 0);
   TMemoForPileView& editor = host.EditorAt(0);
-  QPlainTextEdit plain;
+  TPlainReference plain;
   plain.setPlainText(ToEditorText(text.text) + "\n");
   const int point = EditPoint(*editor.document());
   host.PaperAt(0).SetCaret(point);
@@ -341,7 +357,7 @@ class DisplayCutKeysTest : public ::testing::TestWithParam<TLineKind> {
   }
 
   TTestViewHost Host{TViewKind::Pile};
-  QPlainTextEdit Plain;
+  TPlainReference Plain;
   QString Text;
   int Point = 0;
 };

@@ -64,8 +64,8 @@ TEST(PageView, UpAndDownMoveTheCaretButNeverTheMemo) {
     TMemoCommand code;
     int expectLine;
   };
-  // From the first line: up stays, down to the end and past it.
-  const TStep steps[] = {{mcUp, 0}, {mcDown, 1}, {mcDown, 2}, {mcDown, 2}, {mcUp, 1}, {mcUp, 0}, {mcUp, 0}};
+  // From the first line: up stays, down to the last line of the text and no further.
+  const TStep steps[] = {{mcUp, 0}, {mcDown, 1}, {mcDown, 1}, {mcUp, 0}, {mcUp, 0}};
   for (QWidget* focus : {static_cast<QWidget*>(&editor), host.MemoList}) {
     focus->setFocus();
     PutCaretAtLine(editor, 0);

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kAny = INT_MIN;
 
-// Memo 0 "one/two", memo 1 "three/four", then enough memos to scroll.
+// Memo 0 "one/two", memo 1 "three/four", then enough memos to scroll. The end of a memo is the
+// end of its text (7 in memo 0), not the empty line its paper shows after it.
 QStringList NavigationBook() {
   QStringList texts{"one\r\ntwo", "three\r\nfour"};
   for (int i = 2; i < 30; ++i) texts << QStringLiteral("memo %1").arg(i);
@@ -36,12 +37,12 @@ void PrintTo(const TNavigationCase& c, std::ostream* os) { *os << c.name; }
 const TNavigationCase kNavigation[] = {
     {"UpInsideMemo", 1, 11, kAny, mcUp, 1, 6, kAny},
     {"UpOnFirstLineGoesToStart", 1, 3, kAny, mcUp, 1, 0, kAny},
-    {"UpAtStartGoesToEndOfMemoAbove", 1, 0, kAny, mcUp, 0, 8, kAny},
+    {"UpAtStartGoesToEndOfMemoAbove", 1, 0, kAny, mcUp, 0, 7, kAny},
     {"UpAtStartOfFirstMemoScrolls", 0, 0, kAny, mcUp, 0, 0, -70},
     {"DownInsideMemo", 0, 0, kAny, mcDown, 0, 4, kAny},
-    {"DownOnLastTextLineGoesToEnd", 0, 5, kAny, mcDown, 0, 8, kAny},
-    {"DownAtEndGoesToStartOfMemoBelow", 0, 8, kAny, mcDown, 1, 0, kAny},
-    {"DownAtEndOfLastMemoScrolls", 29, 8, 100, mcDown, 29, 8, 70},
+    {"DownOnLastTextLineGoesToEnd", 0, 5, kAny, mcDown, 0, 7, kAny},
+    {"DownAtEndGoesToStartOfMemoBelow", 0, 7, kAny, mcDown, 1, 0, kAny},
+    {"DownAtEndOfLastMemoScrolls", 29, 7, 100, mcDown, 29, 7, 70},
     {"UpWithoutCurrentMemoScrolls", -1, 0, kAny, mcUp, -1, 0, -70},
     {"DownWithoutCurrentMemoScrolls", -1, 0, kAny, mcDown, -1, 0, 70},
 };

@@ -214,7 +214,8 @@ TEST(PileMeasureTest, TypingInTheCurrentMemoWhileTheRestIsMeasured) {
   QTest::keyClick(&host.EditorAt(0), Qt::Key_Return);
   EXPECT_TRUE(host.Book.MemoAt(0)->Text().endsWith("typed"));
   EXPECT_EQ(host.PaperAt(0).Height, beforeEnter + host.PileView->PaperLineHeight());
-  EXPECT_EQ(host.PaperAt(0).Height, EagerHeight(host, 0));  // the editor holds the memo and its line break
+  // The editor holds the memo, the line break typed and the empty line after the text.
+  EXPECT_EQ(host.PaperAt(0).Height, EagerHeight(host, 0) + host.PileView->PaperLineHeight());
   host.WaitUntilMeasured();
   EXPECT_EQ(host.PileView->TopOf(1), host.PaperAt(0).Height);
 }
