@@ -131,6 +131,12 @@ void TMemoForPileView::inputMethodEvent(QInputMethodEvent* event) {
   }
 }
 
+void TMemoForPileView::focusInEvent(QFocusEvent* event) {
+  TMemoEditor::focusInEvent(event);
+  // A click makes its paper's memo current on the press itself.
+  if (Paper && event->reason() != Qt::MouseFocusReason) Paper->FocusArrived();
+}
+
 void TMemoForPileView::mousePressEvent(QMouseEvent* event) {
   TMemoEditor::mousePressEvent(event);
   if (Paper) Paper->MousePressed();
@@ -203,6 +209,8 @@ TSimplePilePaper::TSimplePilePaper(TPileView& view) : TPaper(view), Pile(view) {
 void TSimplePilePaper::MousePressed() { Pile.PaperPressed(*this); }
 
 void TSimplePilePaper::MouseReleased() { Pile.PaperReleased(); }
+
+void TSimplePilePaper::FocusArrived() { Pile.PaperFocused(*this); }
 
 TSimplePilePaper::~TSimplePilePaper() { ReleaseEditor(); }
 

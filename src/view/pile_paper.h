@@ -28,6 +28,7 @@ class TMemoForPileView : public TMemoEditor {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -115,9 +116,10 @@ class TSimplePilePaper : public TPaper {
   // The editor of a huge text may have scrolled inside itself (to its caret, a page, or while a
   // drag selects): the pile moves with it, so the text stays where it shows.
   void FollowWindow();
-  // The editor's mouse buttons, told to the pile.
+  // The editor's mouse buttons and focus, told to the pile.
   void MousePressed();
   void MouseReleased();
+  void FocusArrived();
   // Of one text line in the editor; 0 until measured.
   int LineHeight() const { return FLineHeight; }
 

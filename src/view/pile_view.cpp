@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -55,6 +56,11 @@ void TSBForPileView::inputMethodEvent(QInputMethodEvent* event) {
   if (!(OnTyping && OnTyping(event))) QAbstractScrollArea::inputMethodEvent(event);
 }
 
+void TSBForPileView::mousePressEvent(QMouseEvent* event) {
+  QAbstractScrollArea::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit SheetPressed(event->position().toPoint());
+}
+
 bool TSBForPileView::focusNextPrevChild(bool next) {
   // A scroll area would scroll the newly focused child into view here.
   return QWidget::focusNextPrevChild(next);
@@ -92,7 +98,8 @@ TPileView::TPileView(TViewHost& host, QWidget* parent) : TView(host), Box(new TS
     SyncInSight();
     FeedMeasurer();
   });
-  Box->SetOnTyping([this](QEvent* event) { return TypedWithoutCurrentMemo(event); });
+  QObject::connect(Box, &TSBForPileView::SheetPressed, Box, [this](QPoint at) { SheetPressed(at); });
+  Box->SetOnTyping([this](QEvent* event) { return TypedIntoPile(event); });
   UpdateFont();
   SetPaperFocus(true);
 }
@@ -113,14 +120,39 @@ void TPileView::SetPaperFocus(bool focused) {
     Box->setFocus(Qt::OtherFocusReason);
 }
 
-bool TPileView::TypedWithoutCurrentMemo(QEvent* event) {
-  if (Host.GetCurrentMemo() || FPapers.empty()) return false;
+bool TPileView::TypedIntoPile(QEvent* event) {
+  // An empty book gets a memo to hold what is typed.
+  if (FPapers.empty() && Host.InsertMemo(QString(), 0, nullptr) < 0) return false;
   TView::SetPaperFocus(true);
-  Host.SelectMemoAt(0);
+  if (!Host.GetCurrentMemo()) Host.SelectMemoAt(0);
+  TPaper* paper = CurrentPaper();
+  if (!paper || !paper->Editable()) return false;
+  paper->DoCommand(pcFocus);
   QWidget* target = QApplication::focusWidget();
   if (!target || target == Box) return false;
   QCoreApplication::sendEvent(target, event);
   return true;
+}
+
+void TPileView::SheetPressed(QPoint at) {
+  if (FPapers.empty()) return;
+  TView::SetPaperFocus(true);
+  // The sheet shows below the last paper only: a click there goes to the end of the last memo,
+  // as a click below the text does in an editor.
+  const int y = ScrollPos() + at.y();
+  const int index = qMin(IndexAtY(y), int(FPapers.size()) - 1);
+  Host.SelectMemoAt(index);
+  TPaper* paper = CurrentPaper();
+  if (!paper || !paper->Editable()) {
+    ScrollBy(ShowCurrentDelta());
+    return;
+  }
+  if (y >= Tops.Total())
+    paper->SetCaretToEnd();
+  else
+    paper->SetCaretNear(QPoint(at.x(), y - TopOf(index)));
+  paper->DoCommand(pcFocus);
+  ScrollBy(CaretDelta());
 }
 
 void TPileView::SetColors(const TColorSet& colors) {
@@ -635,6 +667,19 @@ void TPileView::PaperPressed(const TPaper& paper) {
   TView::SetPaperFocus(true);
   const int index = IndexOf(&paper);
   if (index >= 0) Host.SelectMemoAt(index);
+}
+
+void TPileView::PaperFocused(const TPaper& paper) {
+  const int index = IndexOf(&paper);
+  if (index < 0 || index == Host.GetCurrentIndex()) return;
+  // The memo that holds the keyboard is the current memo, so commands act on what is typed in.
+  // Tab, or a panel or dialog closing, hands the keyboard on to a paper: the current memo takes it.
+  TView::SetPaperFocus(true);
+  if (TPaper* current = CurrentPaper()) {
+    current->DoCommand(pcFocus);
+    if (current->Control && current->Control->hasFocus()) return;
+  }
+  Host.SelectMemoAt(index);
 }
 
 void TPileView::PaperReleased() { ScrollBy(CaretDelta()); }

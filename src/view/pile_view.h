@@ -31,9 +31,12 @@ class TSBForPileView : public QAbstractScrollArea {
   void ViewportWidthChanged();
   void ViewportResized();
   void Shown();
+  // A press on the sheet where no paper is, at a point of the viewport.
+  void SheetPressed(QPoint at);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +93,8 @@ class TPileView : public TView {
   // A paper's new editor: placed at the paper's place on the screen.
   void PlaceEditor(TPaper& paper);
   void PaperPressed(const TPaper& paper);
+  // The keyboard came to a paper's editor other than by a click on it.
+  void PaperFocused(const TPaper& paper);
   void PaperReleased();
   QWidget* Sheet() const;
   int PaperWidth() const;
@@ -125,8 +130,10 @@ class TPileView : public TView {
     int Offset = 0;
   };
 
-  // A key, paste or input-method text with no memo current makes the top memo current and goes there.
-  bool TypedWithoutCurrentMemo(QEvent* event);
+  // A key, paste or input-method text that reaches the pile itself goes to the current memo; with
+  // none, to the top memo, which a book without memos gets first.
+  bool TypedIntoPile(QEvent* event);
+  void SheetPressed(QPoint at);
   void SuspendAlign() { ++AlignLock; }
   void ResumeAlign();
   void Restack();
