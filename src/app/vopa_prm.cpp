@@ -20,6 +20,13 @@ int ReadInt(const TIniFile& ini, const QString& section, const QString& key, int
   return static_cast<int>(std::clamp<qint64>(value, range.Low, range.High));
 }
 
+// A number that decides what is deleted for good (days kept, space kept): outside its range it is no
+// value, and the nearest bound would delete far more than meant. The default holds, and is written back.
+int ReadKeepLimit(const TIniFile& ini, const QString& key, int def, TSettingRange range) {
+  const qint64 value = ini.ReadInteger(kParameters, key, def);
+  return value >= range.Low && value <= range.High ? static_cast<int>(value) : def;
+}
+
 // Window positions may be anything a screen arrangement allows; the window finds its screen.
 int ReadPosition(const TIniFile& ini, const QString& key, int def) {
   const qint64 value = ini.ReadInteger(kPosition, key, def);
@@ -79,13 +86,13 @@ void ReadSettings(const TIniFile& ini, TVopaPrm& prm, THeaderColors& headers, TW
   prm.ItemHeight = ReadInt(ini, kList, QStringLiteral("ItemHeight"), 17, kItemHeightRange);
 
   prm.AutoCleanup = ini.ReadBool(kParameters, QStringLiteral("AutoCleanup"), true);
-  prm.DayAutoCleanup = ReadInt(ini, kParameters, QStringLiteral("DayAutoCleanup"), 7, kDayAutoCleanupRange);
+  prm.DayAutoCleanup = ReadKeepLimit(ini, QStringLiteral("DayAutoCleanup"), 7, kDayAutoCleanupRange);
   prm.TaskTrayIcon = ini.ReadBool(kParameters, QStringLiteral("TaskTrayIcon"), false);
   prm.TaskBarIcon = ini.ReadBool(kParameters, QStringLiteral("TaskBarIcon"), true);
   prm.WindowCaption = ini.ReadString(kParameters, QStringLiteral("WindowCaption"), Msg::ProgramName());
   prm.TabLength = ReadInt(ini, kParameters, QStringLiteral("TabLength"), 8, kTabLengthRange);
-  prm.HistoryDays = ReadInt(ini, kParameters, QStringLiteral("HistoryDays"), 90, kHistoryDaysRange);
-  prm.HistorySpaceMB = ReadInt(ini, kParameters, QStringLiteral("HistorySpaceMB"), 0, kHistorySpaceMBRange);
+  prm.HistoryDays = ReadKeepLimit(ini, QStringLiteral("HistoryDays"), 90, kHistoryDaysRange);
+  prm.HistorySpaceMB = ReadKeepLimit(ini, QStringLiteral("HistorySpaceMB"), 0, kHistorySpaceMBRange);
 
   prm.SpecificBook = ini.ReadBool(kStartup, QStringLiteral("SpecificBook"), false);
   prm.StartupBook = NormalizeSettingsPath(ini.ReadString(kStartup, QStringLiteral("Book"), QString()));

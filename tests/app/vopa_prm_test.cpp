@@ -137,9 +137,10 @@ TEST_F(SettingsTest, HexColoursAndForeignValuesAreRead) {
   EXPECT_EQ(Prm.StartupBook, QStringLiteral("C:/Memo/Books/a.vopa"));
 }
 
-// A damaged or hand-edited number must not empty the trash or make the window unusable: it is
-// brought into its range and written back so.
-TEST_F(SettingsTest, NumbersOutOfRangeAreClampedAndWrittenBackClamped) {
+// A damaged or hand-edited number must not empty the trash or the history or make the window
+// unusable: a size is brought into its range, a limit on what is kept falls back to its default,
+// and either is written back so.
+TEST_F(SettingsTest, NumbersOutOfRangeAreClampedOrDefaultedAndWrittenBack) {
   const struct {
     const char* Section;
     const char* Key;
@@ -147,10 +148,16 @@ TEST_F(SettingsTest, NumbersOutOfRangeAreClampedAndWrittenBackClamped) {
     int TVopaPrm::*Field;
     int Expected;
   } cases[] = {
-      {"Parameters", "DayAutoCleanup", "-5", &TVopaPrm::DayAutoCleanup, 1},
-      {"Parameters", "DayAutoCleanup", "0", &TVopaPrm::DayAutoCleanup, 1},
-      {"Parameters", "DayAutoCleanup", "99999999999", &TVopaPrm::DayAutoCleanup, 9999},
+      {"Parameters", "DayAutoCleanup", "-5", &TVopaPrm::DayAutoCleanup, 7},
+      {"Parameters", "DayAutoCleanup", "0", &TVopaPrm::DayAutoCleanup, 7},
+      {"Parameters", "DayAutoCleanup", "99999999999", &TVopaPrm::DayAutoCleanup, 7},
       {"Parameters", "DayAutoCleanup", "30", &TVopaPrm::DayAutoCleanup, 30},
+      {"Parameters", "HistoryDays", "-5", &TVopaPrm::HistoryDays, 90},
+      {"Parameters", "HistoryDays", "0", &TVopaPrm::HistoryDays, 90},
+      {"Parameters", "HistoryDays", "-2147483648", &TVopaPrm::HistoryDays, 90},
+      {"Parameters", "HistoryDays", "3651", &TVopaPrm::HistoryDays, 90},
+      {"Parameters", "HistoryDays", "1", &TVopaPrm::HistoryDays, 1},
+      {"Parameters", "HistorySpaceMB", "-1", &TVopaPrm::HistorySpaceMB, 0},
       {"Parameters", "PileFontSize", "0", &TVopaPrm::PileFontSize, 5},
       {"Parameters", "PageFontSize", "400", &TVopaPrm::PageFontSize, 20},
       {"Parameters", "TabLength", "-8", &TVopaPrm::TabLength, 4},
