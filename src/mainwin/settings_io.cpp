@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -26,13 +27,17 @@ void RegisterFontSubstitutes() {
     QFont::insertSubstitutions(name, japanese);
 }
 
-// A window stored on a screen that is no longer there comes back on the primary screen.
-QPoint OnSomeScreen(const QRect& frame) {
+// The stored place of a window when it is on a screen. Window systems keep places in 16 bits;
+// beyond that no screen is, and QRect's sums overflow.
+std::optional<QPoint> OnSomeScreen(const QRect& frame) {
+  constexpr int kFarthestPlace = 32767;
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const bool seen = std::any_of(screens.begin(), screens.end(),
-                                [&frame](const QScreen* screen) { return screen->geometry().intersects(frame); });
+  const bool placeable = qAbs(qint64(frame.x())) <= kFarthestPlace && qAbs(qint64(frame.y())) <= kFarthestPlace;
+  const bool seen = placeable && std::any_of(screens.begin(), screens.end(), [&frame](const QScreen* screen) {
+                      return screen->geometry().intersects(frame);
+                    });
   if (seen || screens.isEmpty()) return frame.topLeft();
-  return QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+  return std::nullopt;
 }
 
 bool IsFontInstalled(const QString& family) {
@@ -50,7 +55,10 @@ void TForm1::LoadSettings() {
   ApplyListLook();
   ShowCaption();
   WindowModes->SetTrayIcon(Prm.TaskTrayIcon);
-  move(OnSomeScreen(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height)));
+  // A window stored on a screen that is no longer there is placed by the window system, title bar
+  // and all: moved to a screen's corner, its frame would go above it.
+  if (const std::optional<QPoint> place = OnSomeScreen(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height)))
+    move(*place);
   resize(bounds.Width, bounds.Height);
   PaneSplitter->setSizes({bounds.ListWidth, qMax(1, bounds.Width - bounds.ListWidth)});
   if (bounds.Maximized) setWindowState(windowState() | Qt::WindowMaximized);

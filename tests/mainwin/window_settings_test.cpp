@@ -52,11 +52,22 @@ TEST_F(WindowTest, AMaximisedWindowStartsMaximisedAndKeepsItsNormalBounds) {
 }
 
 TEST_F(WindowTest, AWindowStoredOffEveryScreenComesBackOnThePrimaryScreen) {
-  WriteBytes(Home.filePath(QStringLiteral("vopamemo.ini")),
-             "[Position]\r\nLeft=-30000\r\nTop=40000\r\nWidth=640\r\nHeight=480\r\n");
-  Open({QStringLiteral("a")}, -1, QSize());
-  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().intersects(Form->frameGeometry()));
-  EXPECT_EQ(Form->size(), QSize(640, 480));
+  const struct {
+    const char* Position;
+    QSize Size;
+  } cases[] = {
+      {"Left=-30000\r\nTop=40000\r\nWidth=640\r\nHeight=480", QSize(640, 480)},
+      {"Left=-2147483648\r\nTop=-2147483648\r\nWidth=-2147483648\r\nHeight=-2147483648", QSize(100, 100)},
+      {"Left=2147483647\r\nTop=2147483647\r\nWidth=640\r\nHeight=480", QSize(640, 480)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Position);
+    Form.reset();  // its shut-down writes the settings file
+    WriteBytes(Home.filePath(QStringLiteral("vopamemo.ini")), QByteArray("[Position]\r\n") + c.Position + "\r\n");
+    Open({QStringLiteral("a")}, -1, QSize());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(Form->frameGeometry().topLeft()));
+    EXPECT_EQ(Form->size().expandedTo(Form->minimumSizeHint()), c.Size.expandedTo(Form->minimumSizeHint()));
+  }
 }
 
 // The books pane keeps its height across restarts, and the start-up book is scrolled into it.
