@@ -38,14 +38,13 @@ constexpr qint64 kAnnounceSliceMs = 4;
 void AddMemo(TBookHits& hits, int index, const QString& title, const QString& text, const TFoldedText& folded,
              const QString& query) {
   const QString& haystack = folded.Folded();
-  qsizetype at = FindFolded(haystack, query);
-  if (at < 0) return;
-  const int length = int(query.size());
+  std::optional<TTextMatch> found = FindFolded(haystack, query);
+  if (!found) return;
   TMemoHit hit;
   hit.MemoIndex = index;
   hit.Title = title;
-  hit.First = folded.Original(int(at), length);
-  for (; at >= 0; at = FindFolded(haystack, query, at + length)) ++hit.MatchCount;
+  hit.First = folded.Original(found->Start, found->Length);
+  for (; found; found = FindFolded(haystack, query, found->Start + found->Length)) ++hit.MatchCount;
   hit.Snippet = SnippetAround(text, hit.First, hit.SnippetMatch);
   hits.MatchCount += hit.MatchCount;
   hits.Memos.push_back(std::move(hit));
