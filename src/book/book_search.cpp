@@ -1,6 +1,7 @@
 #include "book/book_search.h"
 
 #include "book/folded_book_cache.h"
+#include "book/messages.h"
 #include "book/search_snippet.h"
 #include "book/vopa_error.h"
 
@@ -68,6 +69,8 @@ TBookHits SearchBook(const TSearchSource& source, TFindOptions options, const QS
       const TFoldedMemo& memo = book->Memos[i];
       AddMemo(hits, int(i), memo.Title, memo.Text, memo.Folded, query);
     }
+    if (book->DamagedFrom > 0)
+      hits.Damage = Msg::BookSearchedUpToDamage(source.Title, book->DamagedFrom, int(book->Memos.size()));
   } catch (const std::exception& error) {
     hits = {};
     hits.Error = ErrorText(error);
@@ -151,7 +154,7 @@ void TBookSearch::Announce(int generation) {
     }
     if (!hits) break;
     ++run->Announced;
-    if (!hits->Memos.empty() || !hits->Error.isEmpty()) {
+    if (!hits->Memos.empty() || !hits->Error.isEmpty() || !hits->Damage.isEmpty()) {
       emit BookSearched(*hits);
       // A listener may have cancelled or started another search.
       if (generation != FGeneration) return;

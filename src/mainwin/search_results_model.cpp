@@ -124,10 +124,13 @@ QVariant TSearchResultsModel::BookData(const TBookHits& row, int role) const {
       QString text = book.Title;
       if (!book.Folder.isEmpty()) text += QStringLiteral("  (%1)").arg(book.Folder);
       if (!row.Error.isEmpty()) return text + QStringLiteral("  ") + Msg::BookNotSearched(row.Error.simplified());
-      return text + QStringLiteral("  ") + Msg::SearchMatchCount(row.MatchCount);
+      if (!row.Memos.empty()) text += QStringLiteral("  ") + Msg::SearchMatchCount(row.MatchCount);
+      if (!row.Damage.isEmpty()) text += QStringLiteral("  ") + row.Damage;
+      return text;
     }
     case Qt::ToolTipRole:
-      return row.Error.isEmpty() ? book.Path : row.Error;
+      if (!row.Error.isEmpty()) return row.Error;
+      return row.Damage.isEmpty() ? book.Path : book.Path + u'\n' + row.Damage;
     case Qt::FontRole: {
       QFont font;
       font.setBold(true);

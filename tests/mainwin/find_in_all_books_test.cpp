@@ -3,6 +3,7 @@
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
 #include "mainwin/search_results_panel.h"
+#include "test_support.h"
 #include "view/memo_editor.h"
 #include "view/view.h"
 #include "window_fixture.h"
@@ -203,6 +204,24 @@ TEST_F(FindInAllBooksTest, AMatchAcrossTheCutOfALongLineIsListedAndSelectedWhole
     Press(Qt::Key_Escape);
     Held->store(true);
   }
+}
+
+TEST_F(FindInAllBooksTest, ADamagedBookIsSearchedUpToTheDamageAndItsRowSaysWhereItBegins) {
+  WriteBook(QStringLiteral("Books/Damaged.vopa"), {"one apple", "two apple", "three apple"});
+  const QString path = Root() + QStringLiteral("Books/Damaged.vopa");
+  const QByteArray whole = ReadBytes(path);
+  const QByteArray cut = whole.left(whole.lastIndexOf("<Memo"));
+  WriteBytes(path, cut);
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  const QStringList listed = Listed();
+  const qsizetype row = listed.indexOf(QStringLiteral("/Damaged: Damaged  2 件  ") +
+                                       Msg::BookSearchedUpToDamage("Damaged", int(cut.count('\n')) + 1, 2));
+  ASSERT_GE(row, 0) << listed.join(u'\n').toStdString();
+  EXPECT_EQ(listed[row + 1], QStringLiteral("  0 one apple: 1"));
+  EXPECT_EQ(listed[row + 2], QStringLiteral("  1 two apple: 1"));
+  EXPECT_EQ(QDir(Root() + "Books").entryList({"Damaged*"}, QDir::Files), QStringList{"Damaged.vopa"});
+  EXPECT_EQ(ReadBytes(path), cut);
 }
 
 TEST_F(FindInAllBooksTest, AMemoGoneSinceTheSearchIsToldInThePanel) {
