@@ -246,6 +246,11 @@ inline QString VersionDiffers(int onlyEarlier, int onlyNow) {
 inline QString BookVersionUnreadable(const QString& reason) {
   return QStringLiteral("この版は読めませんでした: %1").arg(reason);
 }
+inline QString BookVersionDamaged(int line, int memoCount) {
+  return QStringLiteral("この版は %1 行目から壊れています。その前までに読めたメモ %2 件を表示しています。")
+      .arg(line)
+      .arg(memoCount);
+}
 inline QString BookVersionNotRestored(const QString& path, const QString& reason) {
   return QStringLiteral("以前の版を %1 として復元できませんでした。\n%2").arg(path, reason);
 }
