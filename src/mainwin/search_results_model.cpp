@@ -1,6 +1,7 @@
 #include "mainwin/search_results_model.h"
 
 #include "book/messages.h"
+#include "book/search_snippet.h"
 
 #include <QFont>
 
@@ -13,7 +14,6 @@ constexpr int kListPauseMs = 100;
 
 // Text before a match kept in a snippet: a match far along a long line stays in sight.
 constexpr int kLeadBeforeMatch = 24;
-const QChar kEllipsis(0x2026);
 
 struct TShortSnippet {
   QString Text;
@@ -25,7 +25,7 @@ TShortSnippet Shortened(const TMemoHit& hit) {
   int cut = shown.Match.Start - kLeadBeforeMatch;
   if (cut > 0) {
     if (shown.Text.at(cut).isLowSurrogate()) --cut;
-    shown.Text = kEllipsis + shown.Text.mid(cut);
+    shown.Text = kSnippetEllipsis + shown.Text.mid(cut);
     shown.Match.Start -= cut - 1;
   }
   // A tab would open a wide gap in one line.

@@ -224,6 +224,28 @@ TEST_F(FindInAllBooksTest, ADamagedBookIsSearchedUpToTheDamageAndItsRowSaysWhere
   EXPECT_EQ(ReadBytes(path), cut);
 }
 
+// A memo's title is its first line: a long one must not push the match out of the row.
+TEST_F(FindInAllBooksTest, AMatchFarIntoALongFirstLineIsInSightBetweenEllipses) {
+  const QString line = QString(9000, u'a') + QStringLiteral("needle") + QString(994, u'b');
+  WriteBook(QStringLiteral("Books/Long.vopa"), {line + QStringLiteral("\r\nsecond line")});
+  Search("needle");
+  ASSERT_TRUE(SearchEnds());
+  const QModelIndex row = MemoRow(QStringLiteral("Long"), 0);
+  const QString snippet = row.data(TSearchResultsModel::SnippetRole).toString();
+  const int start = row.data(TSearchResultsModel::SnippetMatchStartRole).toInt();
+  EXPECT_TRUE(snippet.startsWith(u'…') && snippet.endsWith(u'…')) << snippet.toStdString();
+  EXPECT_EQ(snippet.mid(start, row.data(TSearchResultsModel::SnippetMatchLengthRole).toInt()), "needle");
+  EXPECT_LT(snippet.size(), 100);
+
+  ResultsView()->scrollTo(row);
+  const QImage shown = ResultsView()->viewport()->grab(ResultsView()->visualRect(row)).toImage();
+  const QRgb matchBackground = qRgb(0xFF, 0xE8, 0x80);
+  int marked = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) marked += shown.pixel(x, y) == matchBackground;
+  EXPECT_GT(marked, 0) << "the match is painted in the row";
+}
+
 TEST_F(FindInAllBooksTest, AMemoGoneSinceTheSearchIsToldInThePanel) {
   Search("apple");
   ASSERT_TRUE(SearchEnds());
