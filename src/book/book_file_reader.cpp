@@ -281,20 +281,36 @@ TXmlRead ReadXmlBook(TBook& book, QByteArray& bytes, TXmlParse parse) {
   return TXmlRead::Read;
 }
 
-// A book file damaged by a cut or by bytes that are not UTF-8: the original is copied
-// aside first, then the memos up to the damage are read, with U+FFFD for bad bytes.
-void RepairXmlBook(TBook& book, const QByteArray& original) {
-  const QString aside = KeepDamagedCopy(book.GetPath());
-  const QByteArray repaired =
-      DecodeUtf8Exactly(WithoutBom(original)).replace(QChar(0), QChar::ReplacementCharacter).toUtf8();
+// The line of bytes that offset is on, counted from 1.
+int LineAt(QByteArrayView bytes, qsizetype offset) {
+  return 1 + int(bytes.first(std::clamp<qsizetype>(offset, 0, bytes.size())).count('\n'));
+}
+
+// Reads a book file damaged by a cut or by bytes that are not UTF-8 up to the damage, with U+FFFD
+// for bad bytes; returns the line where the damage begins.
+int ReadUpToDamage(TBook& book, const QByteArray& original) {
+  const QByteArrayView content = WithoutBom(original);
+  const QByteArray repaired = DecodeUtf8Exactly(content).replace(QChar(0), QChar::ReplacementCharacter).toUtf8();
   pugi::xml_document document;
   // The tree parsed up to the first error stays in the document. Parsed in place, the
   // end of a cut text would give way to pugixml's terminator.
-  document.load_buffer(repaired.constData(), size_t(repaired.size()), kParseOptions, pugi::encoding_utf8);
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(repaired.constData(), size_t(repaired.size()), kParseOptions, pugi::encoding_utf8);
   const pugi::xml_node root = document.child(kXmlBook);
   ReadBookOptions(root, book);
   ReadMemos(root, book);
   book.SetLoadedForm(TBookForm::Repaired);
+  int line = parsed ? LineAt(repaired, repaired.size()) : LineAt(repaired, qsizetype(parsed.offset));
+  // Bad bytes, now U+FFFD, are damage too, and may come before the parse error. A U+FFFD the
+  // file held itself before them makes the damage seem to start early, never late.
+  if (!IsValidUtf8(content, TNul::Refused)) line = std::min(line, LineAt(repaired, repaired.indexOf("\xEF\xBF\xBD")));
+  return line;
+}
+
+// The original of a damaged book is copied aside first, then read up to the damage.
+void RepairXmlBook(TBook& book, const QByteArray& original) {
+  const QString aside = KeepDamagedCopy(book.GetPath());
+  ReadUpToDamage(book, original);
   book.SetLoadNote(Msg::RepairedBookOpened(book.GetPath(), aside, book.Count()));
 }
 
@@ -315,12 +331,19 @@ void RefuseLargeText(const QString& path) {
 
 }  // namespace
 
-bool LoadBookFile(TBook& book, const QString& path) {
+namespace {
+
+// What a reader does with a damaged XML book.
+enum class TDamagedBook : quint8 { Repair, AsItIs };
+
+// Reads as LoadBookFile does; a damaged XML book is repaired (copied aside) or read as it is.
+// Returns the line where the damage begins, 0 for a sound file, -1 for none.
+int ReadBookFile(TBook& book, const QString& path, TDamagedBook damaged) {
   RefuseLargeText(path);
   TReadFailure failure;
   TDiskStamp stamp;
   std::optional<QByteArray> bytes = ReadWholeFile(path, &failure, &stamp);
-  if (!bytes && failure.Missing) return false;
+  if (!bytes && failure.Missing) return -1;
   if (!bytes) throw CannotOpen(path, failure);
   book.SetDiskStamp(stamp);
   TXmlRead read = ReadXmlBook(book, *bytes, TXmlParse::InPieces);
@@ -330,13 +353,26 @@ bool LoadBookFile(TBook& book, const QString& path) {
     book.SetDiskStamp(stamp);
     read = ReadXmlBook(book, *bytes, TXmlParse::Whole);
   }
-  if (read == TXmlRead::Read) return true;
+  if (read == TXmlRead::Read) return 0;
   // The XML attempt may have parsed the bytes in place; the other readers read afresh.
   bytes = ReadWholeFile(path, &failure);
   if (!bytes) throw CannotOpen(path, failure);
-  if (read == TXmlRead::Damaged)
-    RepairXmlBook(book, *bytes);
-  else
+  if (read != TXmlRead::Damaged) {
     LoadLegacyBook(book, *bytes);
-  return true;
+    return 0;
+  }
+  if (damaged == TDamagedBook::AsItIs) return ReadUpToDamage(book, *bytes);
+  RepairXmlBook(book, *bytes);
+  return 0;
+}
+
+}  // namespace
+
+bool LoadBookFile(TBook& book, const QString& path) { return ReadBookFile(book, path, TDamagedBook::Repair) >= 0; }
+
+bool ReadBookFileAsItIs(TBook& book, const QString& path, int& damagedFrom) {
+  damagedFrom = ReadBookFile(book, path, TDamagedBook::AsItIs);
+  if (damagedFrom >= 0) return true;
+  damagedFrom = 0;
+  return false;
 }

@@ -19,5 +19,10 @@ inline constexpr qint64 kMaxTextFileSize = qint64(64) << 20;
 // that is no regular file or too large, no text, and well-formed XML with another root.
 bool LoadBookFile(TBook& book, const QString& path);
 
+// Reads the book at path as LoadBookFile does but changes nothing on disk, for those who only
+// look (the search, earlier versions): a damaged XML book is read up to the damage, nothing is
+// copied, no note is set, and damagedFrom is the line where the damage begins (0 when sound).
+bool ReadBookFileAsItIs(TBook& book, const QString& path, int& damagedFrom);
+
 // Reads one "Memo" element as a book file holds it; false when the bytes are no such element.
 bool ReadMemoElement(QByteArrayView element, TOptionList& options, QString& text);

@@ -41,9 +41,10 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
 
 bool HoldsMemosOffDisk(const TBook& book) {
   TBook onDisk;
-  onDisk.SetPath(book.GetPath());
+  int damagedFrom = 0;
   try {
-    if (!LoadBookFile(onDisk, onDisk.GetPath()) || onDisk.LoadedForm() == TBookForm::Repaired) return true;
+    // Only a look: a damaged file is neither copied aside nor changed.
+    if (!ReadBookFileAsItIs(onDisk, book.GetPath(), damagedFrom) || damagedFrom > 0) return true;
   } catch (const EVopaError&) {
     return true;
   }

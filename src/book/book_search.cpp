@@ -1,6 +1,7 @@
 #include "book/book_search.h"
 
 #include "book/folded_book_cache.h"
+#include "book/messages.h"
 #include "book/search_snippet.h"
 #include "book/vopa_error.h"
 
@@ -38,14 +39,13 @@ constexpr qint64 kAnnounceSliceMs = 4;
 void AddMemo(TBookHits& hits, int index, const QString& title, const QString& text, const TFoldedText& folded,
              const QString& query) {
   const QString& haystack = folded.Folded();
-  qsizetype at = FindFolded(haystack, query);
-  if (at < 0) return;
-  const int length = int(query.size());
+  std::optional<TTextMatch> found = FindFolded(haystack, query);
+  if (!found) return;
   TMemoHit hit;
   hit.MemoIndex = index;
   hit.Title = title;
-  hit.First = folded.Original(int(at), length);
-  for (; at >= 0; at = FindFolded(haystack, query, at + length)) ++hit.MatchCount;
+  hit.First = folded.Original(found->Start, found->Length);
+  for (; found; found = FindFolded(haystack, query, found->Start + found->Length)) ++hit.MatchCount;
   hit.Snippet = SnippetAround(text, hit.First, hit.SnippetMatch);
   hits.MatchCount += hit.MatchCount;
   hits.Memos.push_back(std::move(hit));
@@ -69,6 +69,8 @@ TBookHits SearchBook(const TSearchSource& source, TFindOptions options, const QS
       const TFoldedMemo& memo = book->Memos[i];
       AddMemo(hits, int(i), memo.Title, memo.Text, memo.Folded, query);
     }
+    if (book->DamagedFrom > 0)
+      hits.Damage = Msg::BookSearchedUpToDamage(source.Title, book->DamagedFrom, int(book->Memos.size()));
   } catch (const std::exception& error) {
     hits = {};
     hits.Error = ErrorText(error);
@@ -152,7 +154,7 @@ void TBookSearch::Announce(int generation) {
     }
     if (!hits) break;
     ++run->Announced;
-    if (!hits->Memos.empty() || !hits->Error.isEmpty()) {
+    if (!hits->Memos.empty() || !hits->Error.isEmpty() || !hits->Damage.isEmpty()) {
       emit BookSearched(*hits);
       // A listener may have cancelled or started another search.
       if (generation != FGeneration) return;

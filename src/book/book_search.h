@@ -38,7 +38,7 @@ struct TMemoHit {
   TTextMatch SnippetMatch;
 };
 
-// What one book gave: its memos with matches, or why it could not be searched.
+// What one book gave: its memos with matches, or why it could not be searched (or not all of it).
 struct TBookHits {
   // Index of the book in the sources the search was started with.
   int Source = 0;
@@ -46,6 +46,8 @@ struct TBookHits {
   int MatchCount = 0;
   // Empty when the book was searched.
   QString Error;
+  // Empty unless the book's file is damaged and was searched only up to the damage.
+  QString Damage;
 };
 
 class QThreadPool;
@@ -68,7 +70,7 @@ class TBookSearch : public QObject {
   void SetBeforeBook(std::function<void()> hook) { FBeforeBook = std::move(hook); }
 
  signals:
-  // A book with matches or one that could not be searched.
+  // A book with matches, or one that could not be searched, or not all of it.
   void BookSearched(const TBookHits& hits);
   void Progress(int searched, int total);
   void Finished(bool cancelled);

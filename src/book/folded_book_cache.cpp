@@ -11,8 +11,10 @@ namespace {
 
 std::shared_ptr<const TFoldedBook> ReadFoldedBook(const QString& path, TFindOptions options) {
   TBook book;
-  if (!LoadBookFile(book, path)) throw EVopaError(Msg::CannotOpenFile(path, Msg::FileMissing()));
+  int damagedFrom = 0;
+  if (!ReadBookFileAsItIs(book, path, damagedFrom)) throw EVopaError(Msg::CannotOpenFile(path, Msg::FileMissing()));
   auto folded = std::make_shared<TFoldedBook>();
+  folded->DamagedFrom = damagedFrom;
   folded->Memos.reserve(book.Memos().size());
   for (const auto& memo : book.Memos()) {
     TFoldedMemo& added =

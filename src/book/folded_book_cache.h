@@ -23,6 +23,8 @@ struct TFoldedBook {
   std::vector<TFoldedMemo> Memos;
   // Roughly what it holds in memory.
   qint64 Bytes = 0;
+  // The line of the file where damage begins, the memos read only up to it; 0 for a sound file.
+  int DamagedFrom = 0;
 };
 
 // Books read from disk and folded, kept so a search repeated over the same files neither reads
@@ -33,8 +35,8 @@ class TFoldedBookCache {
   static constexpr qint64 kDefaultMaxBytes = qint64(256) << 20;
   explicit TFoldedBookCache(qint64 maxBytes = kDefaultMaxBytes) : FMaxBytes(maxBytes) {}
 
-  // The book at path folded as options say; throws EVopaError (the reader's message) when the
-  // file cannot be read.
+  // The book at path folded as options say, a damaged one up to the damage (the file left as it
+  // is); throws EVopaError (the reader's message) when the file cannot be read.
   std::shared_ptr<const TFoldedBook> Get(const QString& path, TFindOptions options);
 
  private:

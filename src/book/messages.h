@@ -246,6 +246,11 @@ inline QString VersionDiffers(int onlyEarlier, int onlyNow) {
 inline QString BookVersionUnreadable(const QString& reason) {
   return QStringLiteral("この版は読めませんでした: %1").arg(reason);
 }
+inline QString BookVersionDamaged(int line, int memoCount) {
+  return QStringLiteral("この版は %1 行目から壊れています。その前までに読めたメモ %2 件を表示しています。")
+      .arg(line)
+      .arg(memoCount);
+}
 inline QString BookVersionNotRestored(const QString& path, const QString& reason) {
   return QStringLiteral("以前の版を %1 として復元できませんでした。\n%2").arg(path, reason);
 }
@@ -279,6 +284,12 @@ inline QString SearchCancelled(int searched, int total) {
   return QStringLiteral("中止しました (%1 / %2 冊を検索)。").arg(searched).arg(total);
 }
 inline QString BookNotSearched(const QString& reason) { return QStringLiteral("検索できませんでした: %1").arg(reason); }
+inline QString BookSearchedUpToDamage(const QString& bookTitle, int line, int memoCount) {
+  return QStringLiteral("%1 は %2 行目から壊れています。その前までに読めたメモ %3 件だけを検索しました。")
+      .arg(bookTitle)
+      .arg(line)
+      .arg(memoCount);
+}
 inline QString SearchMatchCount(int matches) { return QStringLiteral("%1 件").arg(matches); }
 inline QString FoundMemoGone() {
   return QStringLiteral("このメモは検索の後で変わったため、開けませんでした。もう一度検索してください。");

@@ -7,6 +7,10 @@
 // How long a snippet of a long line is, about.
 inline constexpr int kSnippetLength = 80;
 
+// Stands for the text a snippet leaves out.
+inline constexpr QChar kSnippetEllipsis = u'\u2026';
+
 // One line of text around match (the lines it spans, their breaks shown as blanks), cut to about
-// kSnippetLength units around the match when longer; inSnippet is where the match is in it.
+// kSnippetLength units around the match when longer, with kSnippetEllipsis where the line goes on;
+// inSnippet is where the match is in it.
 QString SnippetAround(const QString& text, TTextMatch match, TTextMatch& inSnippet);

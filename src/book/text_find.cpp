@@ -1,5 +1,6 @@
 #include "book/text_find.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <unicode/normalizer2.h>
@@ -27,6 +28,37 @@ const icu::Normalizer2& NormalizerFor(TFindOptions options) {
 }
 
 bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// A line break of the text, folded: never in a query, so only MatchEnd gives it a meaning.
+constexpr QChar kFoldedBreak = u'\n';
+
+// Where a match of query that agrees with text unit by unit before at (query's first matched
+// units) ends, text's line breaks from at on taken as a blank of the query or as nothing; -1 when
+// it does not. Every way of taking the breaks is followed at once, so a text full of them costs
+// no more than the query's length per unit.
+qsizetype MatchEnd(QStringView text, QStringView query, qsizetype at, qsizetype matched) {
+  QVarLengthArray<qsizetype, 4> ways{matched};
+  QVarLengthArray<qsizetype, 4> next;
+  const auto add = [&next](qsizetype way) {
+    if (next.isEmpty() || next.back() != way) next.append(way);
+  };
+  for (; at < text.size() && !ways.isEmpty(); ++at) {
+    next.clear();
+    const QChar unit = text[at];
+    // The ways stay ascending, so a way met twice comes right after itself.
+    for (const qsizetype way : ways) {
+      if (unit == kFoldedBreak) {
+        if (way > 0) add(way);
+        if (query[way] == u' ') add(way + 1);
+      } else if (unit == query[way]) {
+        add(way + 1);
+      }
+    }
+    if (!next.isEmpty() && next.back() == query.size()) return at + 1;
+    ways = next;
+  }
+  return -1;
+}
 
 // The ASCII units from begin up to a line break that fold one to one: all but a last one that a
 // following mark joins.
@@ -104,7 +136,7 @@ TFoldedText::TFoldedText(const QString& text, TFindOptions options) {
     int end = at + 1;
     if (unit == u'\r' || unit == u'\n') {
       if (unit == u'\r' && end < size && units[end] == u'\n') ++end;
-      changed(at, end, u" ");
+      changed(at, end, QStringView(&kFoldedBreak, 1));
     } else if (unit < 0x80 && (end = AsciiRunEnd(units, at, size, normalizer)) > at) {
       MapSame(used, at);
       QChar* out = room(end - at);
@@ -159,26 +191,44 @@ TTextMatch TFoldedText::Original(int start, int length) const {
 
 QString FoldQuery(const QString& query, TFindOptions options) {
   QString folded = TFoldedText(query, options).Folded();
+  // A line break pasted into a query is one more blank.
+  folded.replace(kFoldedBreak, u' ');
   if (folded.trimmed().isEmpty()) return {};
   return folded;
 }
 
-qsizetype FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from) {
-  if (foldedQuery.isEmpty()) return -1;
+std::optional<TTextMatch> FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from) {
+  if (foldedQuery.isEmpty()) return std::nullopt;
   // Qt's vectorised scan for the first unit, then a comparison, beats a skip table for the
-  // short words people look for.
+  // short words people look for. Each query unit takes one text unit, so a match is never
+  // shorter than the query.
   const QChar first = foldedQuery.front();
-  const QStringView rest = foldedQuery.sliced(1);
   const qsizetype last = folded.size() - foldedQuery.size();
-  for (from = folded.indexOf(first, from); from >= 0 && from <= last; from = folded.indexOf(first, from + 1))
-    if (folded.sliced(from + 1, rest.size()) == rest) return from;
-  return -1;
+  // A query's first blank may be a break of the text too. Each is looked for again only once
+  // passed, so the text is scanned once for either.
+  qsizetype nextFirst = folded.indexOf(first, from);
+  qsizetype nextBreak = first == u' ' ? folded.indexOf(kFoldedBreak, from) : -1;
+  for (; from <= last; ++from) {
+    if (nextFirst >= 0 && nextFirst < from) nextFirst = folded.indexOf(first, from);
+    if (nextBreak >= 0 && nextBreak < from) nextBreak = folded.indexOf(kFoldedBreak, from);
+    from = nextFirst < 0 || (nextBreak >= 0 && nextBreak < nextFirst) ? nextBreak : nextFirst;
+    if (from < 0 || from > last) break;
+    const QStringView candidate = folded.sliced(from, foldedQuery.size());
+    const auto differ = std::mismatch(candidate.begin(), candidate.end(), foldedQuery.begin());
+    const auto same = differ.first - candidate.begin();
+    if (same == foldedQuery.size()) return TTextMatch{int(from), int(same)};
+    // Only a line break lets the match go on past a unit that differs.
+    if (*differ.first != kFoldedBreak) continue;
+    const qsizetype end = MatchEnd(folded, foldedQuery, from + same, same);
+    if (end >= 0) return TTextMatch{int(from), int(end - from)};
+  }
+  return std::nullopt;
 }
 
 std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery) {
   std::vector<TTextMatch> matches;
-  for (qsizetype at = FindFolded(text.Folded(), foldedQuery); at >= 0;
-       at = FindFolded(text.Folded(), foldedQuery, at + foldedQuery.size()))
-    matches.push_back(text.Original(int(at), int(foldedQuery.size())));
+  for (std::optional<TTextMatch> found = FindFolded(text.Folded(), foldedQuery); found;
+       found = FindFolded(text.Folded(), foldedQuery, found->Start + found->Length))
+    matches.push_back(text.Original(found->Start, found->Length));
   return matches;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // How a text is compared with a query.
@@ -17,7 +18,8 @@ struct TTextMatch {
 };
 
 // A text folded for searching, once: full and half width alike, letters in one case unless the
-// options keep it, line breaks as blanks; with the way back to the original text.
+// options keep it, each line break one unit that a query's blank or nothing matches (Japanese
+// writes no blank between words); with the way back to the original text.
 class TFoldedText {
  public:
   TFoldedText() = default;
@@ -53,7 +55,8 @@ class TFoldedText {
 
 // The query folded as the texts are; empty when it holds nothing but blanks.
 QString FoldQuery(const QString& query, TFindOptions options);
-// Where a folded query is next in a folded text, at or after from; -1 when nowhere.
-qsizetype FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from = 0);
+// Where a folded query is next in a folded text, at or after from, in folded units: a line break
+// of the text matches a blank of the query or nothing, so the stretch may be longer than the query.
+std::optional<TTextMatch> FindFolded(QStringView folded, QStringView foldedQuery, qsizetype from = 0);
 // Every match of a folded query, left to right, none overlapping the one before.
 std::vector<TTextMatch> FindAll(const TFoldedText& text, const QString& foldedQuery);

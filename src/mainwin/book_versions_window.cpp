@@ -25,13 +25,16 @@ TBookVersionContent ReadGeneration(const QString& path) {
   TBookVersionContent content;
   try {
     TBook book;
-    if (!LoadBookFile(book, path)) throw EVopaError(Msg::FileMissing());
+    int damagedFrom = 0;
+    // The history's generations are only looked at: a damaged one is left as it is.
+    if (!ReadBookFileAsItIs(book, path, damagedFrom)) throw EVopaError(Msg::FileMissing());
     for (const auto& memo : book.Memos()) {
       content.Titles << MemoTitle(*memo);
       content.Texts << memo->Text();
     }
+    if (damagedFrom > 0) content.Note = Msg::BookVersionDamaged(damagedFrom, book.Count());
   } catch (const EVopaError& error) {
-    content.Error = Msg::BookVersionUnreadable(error.Message);
+    content.Note = Msg::BookVersionUnreadable(error.Message);
   }
   return content;
 }
@@ -114,7 +117,7 @@ void TBookVersionsWindow::ShowGeneration(int row) {
 
 void TBookVersionsWindow::Loaded(const TBookVersionContent& content) {
   Content = content;
-  Note->setText(Content.Error);
+  Note->setText(Content.Note);
   Memos->addItems(Content.Titles);
   if (!Content.Titles.isEmpty()) Memos->setCurrentRow(0);
 }

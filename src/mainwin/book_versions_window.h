@@ -18,7 +18,7 @@ class QPushButton;
 struct TBookVersionContent {
   QStringList Titles;
   QStringList Texts;
-  QString Error;  // why it could not be read
+  QString Note;  // why it could not be read, or where it is damaged
 };
 
 // Lists a book's generations, newest first; shows the memos of the chosen one and the chosen

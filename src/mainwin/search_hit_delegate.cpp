@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The gap between a memo's title and its text.
 constexpr int kGap = 12;
+// A memo's title is its first line, which may be long: past this share of the row it gives way
+// to the text, so the match stays in sight.
+constexpr int kTitleShare = 3;
 const QColor kMatchBackground(0xFF, 0xE8, 0x80);
 
 // Draws text from x on; returns where the next piece starts (right when it did not fit).
@@ -44,13 +49,18 @@ void TSearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->save();
   painter->setFont(item.font);
   painter->setPen(item.palette.color(ink));
-  int x = DrawPiece(*painter, row, row.left(), index.data(Qt::DisplayRole).toString()) + kGap;
-  painter->setPen(item.palette.color(selected ? ink : QPalette::PlaceholderText));
-  x = DrawPiece(*painter, row, x, text.left(start));
+  const QString match = text.mid(start, length);
   QFont bold = item.font;
   bold.setBold(true);
+  const int textWidth = painter->fontMetrics().horizontalAdvance(text.left(start)) +
+                        QFontMetrics(bold).horizontalAdvance(match) +
+                        painter->fontMetrics().horizontalAdvance(text.mid(start + length));
+  QRect titleRow = row;
+  titleRow.setWidth(std::max(row.width() / kTitleShare, row.width() - textWidth - kGap));
+  int x = DrawPiece(*painter, titleRow, row.left(), index.data(Qt::DisplayRole).toString()) + kGap;
+  painter->setPen(item.palette.color(selected ? ink : QPalette::PlaceholderText));
+  x = DrawPiece(*painter, row, x, text.left(start));
   painter->setFont(bold);
-  const QString match = text.mid(start, length);
   if (x < row.right()) {
     const int width = qMin(painter->fontMetrics().horizontalAdvance(match), row.right() - x);
     painter->fillRect(QRect(x, row.top() + 1, width, row.height() - 2), kMatchBackground);

@@ -1,6 +1,7 @@
 #include "mainwin/search_results_model.h"
 
 #include "book/messages.h"
+#include "book/search_snippet.h"
 
 #include <QFont>
 
@@ -13,7 +14,6 @@ constexpr int kListPauseMs = 100;
 
 // Text before a match kept in a snippet: a match far along a long line stays in sight.
 constexpr int kLeadBeforeMatch = 24;
-const QChar kEllipsis(0x2026);
 
 struct TShortSnippet {
   QString Text;
@@ -25,7 +25,7 @@ TShortSnippet Shortened(const TMemoHit& hit) {
   int cut = shown.Match.Start - kLeadBeforeMatch;
   if (cut > 0) {
     if (shown.Text.at(cut).isLowSurrogate()) --cut;
-    shown.Text = kEllipsis + shown.Text.mid(cut);
+    shown.Text = kSnippetEllipsis + shown.Text.mid(cut);
     shown.Match.Start -= cut - 1;
   }
   // A tab would open a wide gap in one line.
@@ -124,10 +124,13 @@ QVariant TSearchResultsModel::BookData(const TBookHits& row, int role) const {
       QString text = book.Title;
       if (!book.Folder.isEmpty()) text += QStringLiteral("  (%1)").arg(book.Folder);
       if (!row.Error.isEmpty()) return text + QStringLiteral("  ") + Msg::BookNotSearched(row.Error.simplified());
-      return text + QStringLiteral("  ") + Msg::SearchMatchCount(row.MatchCount);
+      if (!row.Memos.empty()) text += QStringLiteral("  ") + Msg::SearchMatchCount(row.MatchCount);
+      if (!row.Damage.isEmpty()) text += QStringLiteral("  ") + row.Damage;
+      return text;
     }
     case Qt::ToolTipRole:
-      return row.Error.isEmpty() ? book.Path : row.Error;
+      if (!row.Error.isEmpty()) return row.Error;
+      return row.Damage.isEmpty() ? book.Path : book.Path + u'\n' + row.Damage;
     case Qt::FontRole: {
       QFont font;
       font.setBold(true);

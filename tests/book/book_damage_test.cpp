@@ -1,5 +1,7 @@
 // Damaged and unusual book files: what is read, what is kept aside, and that nothing is lost.
 #include "book/book.h"
+#include "book/book_file_reader.h"
+#include "book/book_rescue.h"
 #include "book/vopa_error.h"
 #include "test_support.h"
 
@@ -37,33 +39,47 @@ struct TDamage {
   const char* Name;
   QByteArray Bytes;
   QStringList Texts;  // of the memos recovered
+  int Line;           // where the damage begins
 };
 
-TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
+// The head is lines 1-2, the first memo 3-5, the second 6-8.
+std::vector<TDamage> DamageCases() {
   const QByteArray whole = kHead + kFirst + kSecond + kTail;
   QByteArray badByte = whole;
   badByte.replace("二番目", "二\xFF番目");
   QByteArray nul = whole;
   nul.replace("最初", QByteArray("最\0初", 7));
-  const TDamage cases[] = {
+  return {
       {"cut inside the second text",
        whole.left(whole.indexOf("のメモ</text>\r\n  </Memo>\r\n</Vopa")),
-       {"最初のメモ", "二番目"}},
-      {"cut after the first memo", kHead + kFirst, {"最初のメモ"}},
-      {"cut in the root tag", kHead.left(40), {}},
-      {"invalid UTF-8 byte", badByte, {"最初のメモ", "二\uFFFD番目のメモ"}},
-      {"NUL byte", nul, {"最\uFFFD初のメモ", "二番目のメモ"}},
-      {"stray < inside a text", kHead + kFirst + "  <Memo><text>a < b</text></Memo>\r\n" + kTail, {"最初のメモ", "a "}},
+       {"最初のメモ", "二番目"},
+       7},
+      {"cut after the first memo", kHead + kFirst, {"最初のメモ"}, 5},
+      {"cut in the root tag", kHead.left(40), {}, 2},
+      {"invalid UTF-8 byte", badByte, {"最初のメモ", "二\uFFFD番目のメモ"}, 7},
+      {"NUL byte", nul, {"最\uFFFD初のメモ", "二番目のメモ"}, 4},
+      {"stray < inside a text",
+       kHead + kFirst + "  <Memo><text>a < b</text></Memo>\r\n" + kTail,
+       {"最初のメモ", "a "},
+       6},
   };
+}
+
+QStringList TextsOf(const TBook& book) {
+  QStringList texts;
+  for (int i = 0; i < book.Count(); ++i) texts << book.MemoAt(i)->Text();
+  return texts;
+}
+
+TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
+  const std::vector<TDamage> cases = DamageCases();
   for (const TDamage& c : cases) {
     SCOPED_TRACE(c.Name);
     const QString name = QStringLiteral("book.vopa");
     QFile::remove(PathOf(name + ".damaged"));
     const auto book = Load(name, c.Bytes);
     EXPECT_EQ(book->LoadedForm(), TBookForm::Repaired);
-    QStringList texts;
-    for (int i = 0; i < book->Count(); ++i) texts << book->MemoAt(i)->Text();
-    EXPECT_EQ(texts, c.Texts);
+    EXPECT_EQ(TextsOf(*book), c.Texts);
     if (book->Count() >= 1) {
       EXPECT_EQ(book->MemoAt(0)->Options().Get("Title"), "一");
     }
@@ -76,6 +92,35 @@ TEST_F(BookDamageTest, DamagedBookIsCopiedAsideAndReadUpToTheDamage) {
     EXPECT_TRUE(book->LoadNote().contains(QStringLiteral("%1 件").arg(c.Texts.size())));
     EXPECT_TRUE(book->Modified()) << "the repaired form is saved at the next chance";
   }
+}
+
+// Those who only look (the search, earlier versions, the check before a rescue) leave the disk
+// as it is, and learn where the damage begins.
+TEST_F(BookDamageTest, ReadingAsItIsCopiesNothingAndTellsWhereTheDamageBegins) {
+  for (const TDamage& c : DamageCases()) {
+    SCOPED_TRACE(c.Name);
+    const QString path = PathOf("book.vopa");
+    WriteBytes(path, c.Bytes);
+    TBook book;
+    int damagedFrom = 0;
+    ASSERT_TRUE(ReadBookFileAsItIs(book, path, damagedFrom));
+    EXPECT_EQ(TextsOf(book), c.Texts);
+    EXPECT_EQ(damagedFrom, c.Line);
+    EXPECT_TRUE(book.LoadNote().isEmpty());
+    TBook open;
+    open.SetPath(path);
+    EXPECT_TRUE(HoldsMemosOffDisk(open)) << "a damaged file holds less than it should";
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"book.vopa"}) << "nothing copied aside";
+    EXPECT_EQ(ReadBytes(path), c.Bytes);
+  }
+  const QString sound = PathOf("sound.vopa");
+  WriteBytes(sound, kHead + kFirst + kTail);
+  TBook book;
+  int damagedFrom = -1;
+  ASSERT_TRUE(ReadBookFileAsItIs(book, sound, damagedFrom));
+  EXPECT_EQ(damagedFrom, 0);
+  EXPECT_EQ(TextsOf(book), QStringList{"最初のメモ"});
+  EXPECT_FALSE(ReadBookFileAsItIs(book, PathOf("missing.vopa"), damagedFrom));
 }
 
 TEST_F(BookDamageTest, EveryDamagedReadKeepsItsOwnCopyAndSavingRepairsTheFile) {

@@ -122,6 +122,44 @@ TEST_F(BookSearchTest, ReadsBooksOnDiskTakesOpenBooksAsTheyAreAndTellsWhatCannot
   EXPECT_EQ(heard.Books[3].Memos[0].SnippetMatch, (TTextMatch{6, 2}));
 }
 
+// Japanese writes no blank between words, so a phrase broken over two lines is still one.
+TEST_F(BookSearchTest, APhraseSplitByALineBreakIsFoundOnDiskAndOpen) {
+  std::vector<TSearchSource> sources = {OnDisk(WriteBook("a.vopa", {"予定\r\n東京\r\n都庁へ行く"})),
+                                        OnDisk(WriteBook("b.vopa", {"なし"}))};
+  sources[1].Memos = std::vector<TMemoSnapshot>{{"一", "東京\r\n都庁と東京都庁"}};
+  TBookSearch search;
+  const std::vector<TBookHits> books = Search(search, "東京都庁", sources);
+  ASSERT_EQ(books.size(), 2u);
+  ASSERT_EQ(books[0].Memos.size(), 1u);
+  EXPECT_EQ(books[0].Memos[0].First, (TTextMatch{4, 6}));
+  EXPECT_EQ(books[0].Memos[0].Snippet, "東京 都庁へ行く");
+  EXPECT_EQ(books[0].Memos[0].SnippetMatch, (TTextMatch{0, 5}));
+  ASSERT_EQ(books[1].Memos.size(), 1u);
+  EXPECT_EQ(books[1].Memos[0].MatchCount, 2);
+}
+
+// A search only looks: a damaged book is searched up to the damage, says so, and stays as it is.
+TEST_F(BookSearchTest, ADamagedBookIsSearchedUpToTheDamageAndLeftAsItIs) {
+  const QString path = WriteBook("Damaged.vopa", {"会議 一", "会議 二", "会議 三"});
+  const QByteArray whole = ReadBytes(path);
+  const QByteArray cut = whole.left(whole.lastIndexOf("<Memo"));
+  WriteBytes(path, cut);
+  const QString damage = Msg::BookSearchedUpToDamage("Damaged", int(cut.count('\n')) + 1, 2);
+  TBookSearch search;
+  const std::vector<TBookHits> found = Search(search, "会議", {OnDisk(path)});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Error, "");
+  EXPECT_EQ(found[0].Damage, damage);
+  EXPECT_EQ(found[0].Memos.size(), 2u);
+  // Nothing found still tells the reader that part of the book was not searched.
+  const std::vector<TBookHits> none = Search(search, "ない", {OnDisk(path)});
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_TRUE(none[0].Memos.empty());
+  EXPECT_EQ(none[0].Damage, damage);
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"Damaged.vopa"}) << "nothing copied aside";
+  EXPECT_EQ(ReadBytes(path), cut);
+}
+
 TEST_F(BookSearchTest, AnnouncesBooksInTheSourcesOrderWhicheverFinishesFirst) {
   // The first book takes one worker long enough for the others to finish on the other.
   QStringList big;

@@ -3,6 +3,7 @@
 #include "book/messages.h"
 #include "mainwin/search_results_model.h"
 #include "mainwin/search_results_panel.h"
+#include "test_support.h"
 #include "view/memo_editor.h"
 #include "view/view.h"
 #include "window_fixture.h"
@@ -203,6 +204,46 @@ TEST_F(FindInAllBooksTest, AMatchAcrossTheCutOfALongLineIsListedAndSelectedWhole
     Press(Qt::Key_Escape);
     Held->store(true);
   }
+}
+
+TEST_F(FindInAllBooksTest, ADamagedBookIsSearchedUpToTheDamageAndItsRowSaysWhereItBegins) {
+  WriteBook(QStringLiteral("Books/Damaged.vopa"), {"one apple", "two apple", "three apple"});
+  const QString path = Root() + QStringLiteral("Books/Damaged.vopa");
+  const QByteArray whole = ReadBytes(path);
+  const QByteArray cut = whole.left(whole.lastIndexOf("<Memo"));
+  WriteBytes(path, cut);
+  Search("apple");
+  ASSERT_TRUE(SearchEnds());
+  const QStringList listed = Listed();
+  const qsizetype row = listed.indexOf(QStringLiteral("/Damaged: Damaged  2 件  ") +
+                                       Msg::BookSearchedUpToDamage("Damaged", int(cut.count('\n')) + 1, 2));
+  ASSERT_GE(row, 0) << listed.join(u'\n').toStdString();
+  EXPECT_EQ(listed[row + 1], QStringLiteral("  0 one apple: 1"));
+  EXPECT_EQ(listed[row + 2], QStringLiteral("  1 two apple: 1"));
+  EXPECT_EQ(QDir(Root() + "Books").entryList({"Damaged*"}, QDir::Files), QStringList{"Damaged.vopa"});
+  EXPECT_EQ(ReadBytes(path), cut);
+}
+
+// A memo's title is its first line: a long one must not push the match out of the row.
+TEST_F(FindInAllBooksTest, AMatchFarIntoALongFirstLineIsInSightBetweenEllipses) {
+  const QString line = QString(9000, u'a') + QStringLiteral("needle") + QString(994, u'b');
+  WriteBook(QStringLiteral("Books/Long.vopa"), {line + QStringLiteral("\r\nsecond line")});
+  Search("needle");
+  ASSERT_TRUE(SearchEnds());
+  const QModelIndex row = MemoRow(QStringLiteral("Long"), 0);
+  const QString snippet = row.data(TSearchResultsModel::SnippetRole).toString();
+  const int start = row.data(TSearchResultsModel::SnippetMatchStartRole).toInt();
+  EXPECT_TRUE(snippet.startsWith(u'…') && snippet.endsWith(u'…')) << snippet.toStdString();
+  EXPECT_EQ(snippet.mid(start, row.data(TSearchResultsModel::SnippetMatchLengthRole).toInt()), "needle");
+  EXPECT_LT(snippet.size(), 100);
+
+  ResultsView()->scrollTo(row);
+  const QImage shown = ResultsView()->viewport()->grab(ResultsView()->visualRect(row)).toImage();
+  const QRgb matchBackground = qRgb(0xFF, 0xE8, 0x80);
+  int marked = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) marked += shown.pixel(x, y) == matchBackground;
+  EXPECT_GT(marked, 0) << "the match is painted in the row";
 }
 
 TEST_F(FindInAllBooksTest, AMemoGoneSinceTheSearchIsToldInThePanel) {

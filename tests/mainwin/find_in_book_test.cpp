@@ -313,6 +313,7 @@ TEST_F(FindInBookTest, TheSelectionIsExactlyTheCharactersMatchedWhereFoldingChan
       {"コードＡＢＣ１２３", "abc1", 3, QStringLiteral("ＡＢＣ１")},
       {"がか", "か", 1, QStringLiteral("か")},
       {"会議の\r\nメモです", "の メ", 2, QStringLiteral("の\u2029メ")},
+      {"東京\r\n都庁へ", "東京都庁", 0, QStringLiteral("東京\u2029都庁")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);

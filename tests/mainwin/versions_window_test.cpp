@@ -3,6 +3,7 @@
 #include "book/book_history.h"
 #include "book/book_snapshot.h"
 #include "book/history_keeper.h"
+#include "book/messages.h"
 #include "folders/file_box.h"
 #include "test_support.h"
 #include "window_fixture.h"
@@ -205,6 +206,27 @@ TEST_F(VersionsWindowTest, ABookVersionRestoresAsANewBookBesideItOnAFreeName) {
   EXPECT_EQ(Book().GetPath(), restored);
   EXPECT_EQ(Texts(Book()), (QStringList{"second a", "second b\r\nmore"}));
   EXPECT_EQ(Form->findChild<TVopaFileBox*>("FileBox")->CurrentPath(), restored);
+}
+
+// A generation is only looked at: one found damaged shows what can be read and stays as it is.
+TEST_F(VersionsWindowTest, ADamagedBookVersionShowsItsMemosUpToTheDamageAndLeavesTheHistoryAlone) {
+  Open({"today"}, 0);
+  const QString kept = Generation(Key(), {{"", "second a"}, {"", "second b"}}, "2026-12-13T10:00:00");
+  const QByteArray whole = ReadBytes(kept);
+  const QByteArray cut = whole.left(whole.lastIndexOf("<Memo"));
+  WriteBytes(kept, cut);
+  const QStringList historyBefore = QDir(QFileInfo(kept).path()).entryList(QDir::Files);
+
+  Action("acBookVersions")->trigger();
+  QPointer<QDialog> window = Opened("BookVersionsWindow");
+  ASSERT_TRUE(window);
+  auto* memos = In<QListWidget>(window, "BookVersionMemos");
+  EXPECT_TRUE(QTest::qWaitFor([memos] { return memos->count() == 1; }));
+  EXPECT_EQ(Items(*memos), QStringList{"second a"});
+  EXPECT_EQ(In<QLabel>(window, "BookVersionNote")->text(), Msg::BookVersionDamaged(int(cut.count('\n')) + 1, 1));
+  EXPECT_EQ(QDir(QFileInfo(kept).path()).entryList(QDir::Files), historyBefore);
+  EXPECT_EQ(ReadBytes(kept), cut);
+  Press(Qt::Key_Escape);
 }
 
 TEST_F(VersionsWindowTest, ABookWithoutGenerationsSaysSo) {
