@@ -263,6 +263,9 @@ inline QString OpenDialogFilter() {
   return QStringLiteral("メモファイル(%1),テキストファイル(.txt) (*%1 *.txt);;すべてのファイル (*)")
       .arg(kBookExtension);
 }
+// The file types of the export, one for each encoding it writes.
+inline QString Utf8TextFilter() { return QStringLiteral("テキストファイル UTF-8 (*.txt)"); }
+inline QString Cp932TextFilter() { return QStringLiteral("テキストファイル Shift_JIS (*.txt)"); }
 inline QString CannotWriteTextFile(const QString& path, const QString& error) {
   return QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(path, error);
 }
