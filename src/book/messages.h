@@ -196,6 +196,7 @@ inline QString CannotMakeFolder(const QString& path) {
   return QStringLiteral("フォルダ %1 を作れませんでした。").arg(path);
 }
 inline QString RenameFolderCaption() { return QStringLiteral("フォルダ名変更"); }
+inline QString NewFolderCaption() { return QStringLiteral("新規フォルダ"); }
 inline QString RenameFolderPrompt() { return QStringLiteral("新しいフォルダ名を入力してください。"); }
 inline QString BookTitleCaption() { return QStringLiteral("ブックタイトル"); }
 inline QString BookTitlePrompt() { return QStringLiteral("ブックのタイトルを入力してください。"); }
