@@ -257,6 +257,11 @@ inline QString FindNothing() { return QStringLiteral("見つかりません"); }
 inline QString FindWrappedToTop() { return QStringLiteral("末尾まで検索したので先頭から検索しました"); }
 inline QString FindWrappedToBottom() { return QStringLiteral("先頭まで検索したので末尾から検索しました"); }
 
+// Number fields: what they take, told when they refuse an entry.
+inline QString NumberRange(int low, int high) {
+  return QStringLiteral("%1 から %2 までの数を入れてください。").arg(low).arg(high);
+}
+
 // Text in and out: the file dialogs and their failures.
 inline QString OpenDialogCaption() { return QStringLiteral("読み込み"); }
 inline QString SaveAsTextCaption() { return QStringLiteral("テキストファイルに書き出し"); }
