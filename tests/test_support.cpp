@@ -1,8 +1,11 @@
 #include "test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <csignal>
 
 QByteArray ReadBytes(const QString& path) {
@@ -27,3 +30,11 @@ TFileSizeLimit::TFileSizeLimit(rlim_t bytes) {
 }
 
 TFileSizeLimit::~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Saved); }
+
+void TypeWithInputMethod(QWidget* target, const QString& text) {
+  QInputMethodEvent preedit(text, {});
+  QApplication::sendEvent(target, &preedit);
+  QInputMethodEvent commit;
+  commit.setCommitString(text);
+  QApplication::sendEvent(target, &commit);
+}

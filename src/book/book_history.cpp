@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <tuple>
@@ -113,16 +115,31 @@ QList<bool> ThinHistory(const QList<THistoryEntry>& entries, const QDateTime& no
   std::iota(newestFirst.begin(), newestFirst.end(), 0);
   std::stable_sort(newestFirst.begin(), newestFirst.end(),
                    [&](qsizetype a, qsizetype b) { return entries[a].Time > entries[b].Time; });
+  // The slot an entry falls in, none when it is too old to keep.
+  using TSlot = std::tuple<QString, qint64, qint64>;
+  const auto slotOf = [&](const THistoryEntry& entry) -> std::optional<TSlot> {
+    // A clock set back makes a generation look younger than now: it counts as new.
+    const qint64 width = SlotWidth(std::max<qint64>(0, entry.Time.secsTo(now)), policy);
+    if (width == 0) return std::nullopt;
+    return TSlot{entry.Book, width, SlotOf(entry.Time, width)};
+  };
+  // The last one seen of each slot is its oldest.
+  std::map<TSlot, qsizetype> oldest;
+  for (qsizetype i : newestFirst)
+    if (const std::optional<TSlot> slot = slotOf(entries[i])) oldest[*slot] = i;
+
   const qint64 room = std::max(policy.MinSpaceBytes, bookTreeBytes * policy.SpacePercent / 100);
-  std::set<std::tuple<QString, qint64, qint64>> takenSlots;
+  std::set<TSlot> takenSlots;
   QList<bool> kept(entries.size(), false);
   qint64 used = 0;
   bool full = false;
   for (qsizetype i : newestFirst) {
     const THistoryEntry& entry = entries[i];
-    // A clock set back makes a generation look younger than now: it counts as new.
-    const qint64 width = SlotWidth(std::max<qint64>(0, entry.Time.secsTo(now)), policy);
-    if (width == 0 || !takenSlots.insert({entry.Book, width, SlotOf(entry.Time, width)}).second) continue;
+    const std::optional<TSlot> slot = slotOf(entry);
+    if (!slot) continue;
+    // A slot keeps its newest and its oldest, as saving keeps them.
+    const bool newest = takenSlots.insert(*slot).second;
+    if (!newest && oldest[*slot] != i) continue;
     // Once one does not fit, every older one goes too: the oldest go first, never a newer one.
     full = full || used + entry.Size > room;
     if (full) continue;
@@ -150,9 +167,24 @@ THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const
   const QString folder = BookFolder(key);
   if (!MadeFolder(folder, key)) return Failure(QString::fromLocal8Bit(std::strerror(errno)));
 
-  const QString target = folder + QLatin1Char('/') + NameOf(now);
-  const qint64 slot = SlotOf(now, Policy.SpacingSecs);
   const QList<THistoryGeneration> earlier = GenerationsIn(folder);
+  const auto slotOf = [&](const QDateTime& time) {
+    QList<THistoryGeneration> inSlot = earlier;
+    inSlot.removeIf([&](const THistoryGeneration& generation) {
+      return SlotOf(generation.Time, Policy.SpacingSecs) != SlotOf(time, Policy.SpacingSecs);
+    });
+    return inSlot;
+  };
+  const auto pathOf = [&](const QDateTime& time) { return folder + QLatin1Char('/') + NameOf(time); };
+  QDateTime at = now;
+  // A second save within the very second of the slot's first generation is named a second on.
+  if (const QList<THistoryGeneration> inSlot = slotOf(at); !inSlot.isEmpty() && inSlot.last().Path == pathOf(at))
+    at = at.addSecs(1);
+  const QString target = pathOf(at);
+  const QList<THistoryGeneration> slotBefore = slotOf(at);
+  // The state the slot began with is what a mistaken overwrite needs back: never replaced.
+  const QString slotStart = slotBefore.isEmpty() ? QString() : slotBefore.last().Path;
+
   const QByteArray source = QFile::encodeName(path);
   // Made under a passing name first: rename then puts it in place even over a generation
   // kept in the same second.
@@ -162,10 +194,6 @@ THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const
   // Following a book that is a link keeps the file it points to, not the link.
   if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, QFile::encodeName(passing).constData(), AT_SYMLINK_FOLLOW) !=
       0) {
-    const bool slotTaken = std::any_of(earlier.begin(), earlier.end(), [&](const THistoryGeneration& generation) {
-      return SlotOf(generation.Time, Policy.SpacingSecs) == slot;
-    });
-    if (slotTaken) return {THistoryOutcome::SlotKept, {}, {}};
     QString error;
     if (!CopyWithTime(path, passing, &error)) {
       QFile::remove(passing);
@@ -179,10 +207,9 @@ THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const
     return Failure(ReasonOf(error));
   }
 
-  // The new generation stands for its whole slot; an earlier one of the slot is not needed.
-  for (const THistoryGeneration& generation : earlier)
-    if (generation.Path != target && SlotOf(generation.Time, Policy.SpacingSecs) == slot)
-      QFile::remove(generation.Path);
+  // The new generation is the slot's latest; the one it follows is not needed.
+  for (const THistoryGeneration& generation : slotBefore)
+    if (generation.Path != target && generation.Path != slotStart) QFile::remove(generation.Path);
   return {outcome, {}, target};
 }
 

@@ -12,7 +12,8 @@
 
 // How many generations are kept, by age, and how much room they may take. Every generation
 // younger than AllWithin is kept, one per Spacing; older ones one per hour until HourlyWithin,
-// then one per day until DailyWithin; none older. Within each such slot the newest stays.
+// then one per day until DailyWithin; none older. Within each such slot two stay: the oldest,
+// the state the slot began with, and the newest, the state just before its latest save.
 struct THistoryPolicy {
   qint64 SpacingSecs = 5LL * 60;
   qint64 AllWithinSecs = 24LL * 3600;
@@ -54,7 +55,6 @@ struct THistoryBook {
 enum class THistoryOutcome {
   Linked,         // the file got a second name in the history; it stays where it was
   Copied,         // no link was possible (another file system), so the file was copied
-  SlotKept,       // no link was possible and the slot already has a copy: nothing more kept
   NothingToKeep,  // there was no file (a book not saved before)
   Failed,         // nothing kept; Error says why, the file is untouched
 };
@@ -71,11 +71,11 @@ class TBookHistory {
  public:
   explicit TBookHistory(QString root, THistoryPolicy policy = {});
 
-  // Keeps the file at path as the generation of book key made at now, by a hard link; a
-  // generation of the same book in the same Spacing slot is replaced. Where no link can be
-  // made (another file system) the file is copied, once per slot: the copy made at the first
-  // save of a slot holds the last state of the slot before. The file at path is never
-  // changed. Never throws.
+  // Keeps the file at path as the generation of book key made at now, by a hard link, or by a
+  // copy where no link can be made (another file system). Each Spacing slot keeps its first
+  // generation, the state the slot began with, and the latest, which each later save of the
+  // slot replaces (named a second on when it falls in the very second of the first). The file
+  // at path is never changed. Never throws.
   THistoryResult Keep(const QString& key, const QString& path, const QDateTime& now) const;
 
   // The book's generations, newest first.

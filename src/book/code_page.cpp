@@ -84,6 +84,11 @@ QByteArray EncodeCp932OrUtf8(const QString& text) {
   return kUtf8Bom + text.toUtf8();
 }
 
+QByteArray EncodeUtf8Text(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return bytes.startsWith(kUtf8Bom) ? kUtf8Bom + bytes : bytes;
+}
+
 QString DecodeCp932OrUtf8(const QByteArray& bytes) {
   if (bytes.startsWith(kUtf8Bom)) return DecodeUtf8Exactly(QByteArrayView(bytes).sliced(kUtf8Bom.size()));
   return DecodeCp932(bytes);

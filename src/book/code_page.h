@@ -10,6 +10,10 @@ QByteArray EncodeCp932OrUtf8(const QString& text);
 // A UTF-8 byte-order mark means UTF-8; anything else is code page 932.
 QString DecodeCp932OrUtf8(const QByteArray& bytes);
 
+// UTF-8 as other programs on the desktop expect it, with no byte-order mark; except before
+// a text that starts with U+FEFF, which a reader would take for the mark and drop.
+QByteArray EncodeUtf8Text(const QString& text);
+
 // Plain code page 932 without the byte-order-mark rule; nullopt when some character
 // has no code page 932 form.
 std::optional<QByteArray> EncodeCp932(const QString& text);

@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QMutexLocker>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kThinEverySecs = 3600;
@@ -19,7 +21,8 @@ qint64 TreeBytes(const QString& dir) {
 
 }  // namespace
 
-THistoryKeeper::THistoryKeeper(const QString& root, THistoryPolicy policy) : Store(root, policy) {}
+THistoryKeeper::THistoryKeeper(const QString& root, THistoryPolicy policy, TClock clock)
+    : Clock(std::move(clock)), Store(root, policy) {}
 
 void THistoryKeeper::SetBookDir(const QString& dir) {
   const QMutexLocker locked(&Lock);
@@ -39,7 +42,7 @@ QString THistoryKeeper::KeyOf(const QString& path) const {
 void THistoryKeeper::Keep(const QString& path) {
   const QString key = KeyOf(path);
   const QMutexLocker locked(&Lock);
-  const THistoryResult result = Store.Keep(key, path, QDateTime::currentDateTimeUtc());
+  const THistoryResult result = Store.Keep(key, path, Clock());
   if (result.Outcome == THistoryOutcome::Failed) Tell(result.Error);
 }
 
@@ -58,7 +61,7 @@ void THistoryKeeper::SetPolicy(const THistoryPolicy& policy) {
 }
 
 void THistoryKeeper::ThinIfDue() {
-  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QDateTime now = Clock();
   const QString dir = BookDir();
   {
     const QMutexLocker locked(&Lock);

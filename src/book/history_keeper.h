@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 // Puts the book file a save or a deletion is about to replace into the history, names books
 // by their place in the book folder, and thins the history now and then. Used from the GUI
@@ -14,7 +15,10 @@
 class THistoryKeeper : public QObject {
   Q_OBJECT
  public:
-  explicit THistoryKeeper(const QString& root, THistoryPolicy policy = {});
+  // clock gives the time, in UTC, that generations are named by and thinned at.
+  using TClock = std::function<QDateTime()>;
+  explicit THistoryKeeper(const QString& root, THistoryPolicy policy = {},
+                          TClock clock = &QDateTime::currentDateTimeUtc);
 
   // The book folder keys are relative to; books outside it are keyed by their whole path.
   void SetBookDir(const QString& dir);
@@ -39,6 +43,7 @@ class THistoryKeeper : public QObject {
  private:
   void Tell(const QString& reason);
 
+  const TClock Clock;
   mutable QMutex Lock;
   QString Dir;
   TBookHistory Store;

@@ -196,6 +196,7 @@ inline QString CannotMakeFolder(const QString& path) {
   return QStringLiteral("フォルダ %1 を作れませんでした。").arg(path);
 }
 inline QString RenameFolderCaption() { return QStringLiteral("フォルダ名変更"); }
+inline QString NewFolderCaption() { return QStringLiteral("新規フォルダ"); }
 inline QString RenameFolderPrompt() { return QStringLiteral("新しいフォルダ名を入力してください。"); }
 inline QString BookTitleCaption() { return QStringLiteral("ブックタイトル"); }
 inline QString BookTitlePrompt() { return QStringLiteral("ブックのタイトルを入力してください。"); }
@@ -261,6 +262,11 @@ inline QString FindNothing() { return QStringLiteral("見つかりません"); }
 inline QString FindWrappedToTop() { return QStringLiteral("末尾まで検索したので先頭から検索しました"); }
 inline QString FindWrappedToBottom() { return QStringLiteral("先頭まで検索したので末尾から検索しました"); }
 
+// Number fields: what they take, told when they refuse an entry.
+inline QString NumberRange(int low, int high) {
+  return QStringLiteral("%1 から %2 までの数を入れてください。").arg(low).arg(high);
+}
+
 // Text in and out: the file dialogs and their failures.
 inline QString OpenDialogCaption() { return QStringLiteral("読み込み"); }
 inline QString SaveAsTextCaption() { return QStringLiteral("テキストファイルに書き出し"); }
@@ -268,6 +274,9 @@ inline QString OpenDialogFilter() {
   return QStringLiteral("メモファイル(%1),テキストファイル(.txt) (*%1 *.txt);;すべてのファイル (*)")
       .arg(kBookExtension);
 }
+// The file types of the export, one for each encoding it writes.
+inline QString Utf8TextFilter() { return QStringLiteral("テキストファイル UTF-8 (*.txt)"); }
+inline QString Cp932TextFilter() { return QStringLiteral("テキストファイル Shift_JIS (*.txt)"); }
 inline QString CannotWriteTextFile(const QString& path, const QString& error) {
   return QStringLiteral("テキストファイル %1 に書き出せませんでした。\n%2").arg(path, error);
 }

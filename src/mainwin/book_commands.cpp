@@ -89,7 +89,7 @@ void TBookCommands::NewFolderIn(const QString& folder) {
   }
   Pane.FileBox().AddPath(path, true);
   Pane.FileBox().Locate(path);
-  RenameFolder(path);
+  RenameFolder(path, Msg::NewFolderCaption());
 }
 
 void TBookCommands::RenameChosenEntry() {
@@ -98,7 +98,7 @@ void TBookCommands::RenameChosenEntry() {
   if (path == Dirs.BookDir)
     ChangeBookName.trigger();
   else if (tree.PopupNode()->IsFolder())
-    RenameFolder(path);
+    RenameFolder(path, Msg::RenameFolderCaption());
   else
     RenameBook(Services.OpenBook(path));
 }
@@ -107,12 +107,12 @@ void TBookCommands::RenameCurrentBook() {
   if (Current.Book() && Files.FindFile(Current.Book()->GetPath()) == Current.Book()) RenameBook(Current.Book());
 }
 
-void TBookCommands::RenameFolder(const QString& path) {
+void TBookCommands::RenameFolder(const QString& path, const QString& caption) {
   if (path == Dirs.BookDir) return;
   TVopaFileBox& tree = Pane.FileBox();
   tree.SetHotPath(path, true);
   const auto [parent, name] = SplitPath(path);
-  const QString answer = AskName(&Window, Msg::RenameFolderCaption(), Msg::RenameFolderPrompt(), name);
+  const QString answer = AskName(&Window, caption, Msg::RenameFolderPrompt(), name);
   tree.SetHotPath(path, false);
   if (HasLineBreak(answer)) {
     Services.Report(Msg::LineBreakInName());

@@ -39,7 +39,8 @@ class TBookCommands {
 
   void NewBookIn(const QString& folder);
   void NewFolderIn(const QString& folder);
-  void RenameFolder(const QString& path);
+  // caption titles the box asking for the name: a new folder's or a renamed one's.
+  void RenameFolder(const QString& path, const QString& caption);
   void RenameBook(TBook* book);
   // The current book, unless it is no book of its own file (the trash).
   void RenameCurrentBook();

@@ -3,6 +3,7 @@
 #include "book/book_format.h"
 #include "folders/file_box.h"
 #include "folders/file_menu.h"
+#include "mainwin/number_box.h"
 #include "view/colors.h"
 
 #include <QButtonGroup>
@@ -53,6 +54,9 @@ TPagesDlg::TPagesDlg(const TVopaPrm& prm, const QString& bookDir, QWidget* paren
   ColorDialog1 = new QColorDialog(this);
   ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
 
+  // Says why a number field kept its value; the next change of any number clears it.
+  NumberNote = new QLabel(this);
+  NumberNote->setObjectName(QStringLiteral("NumberNote"));
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("PageControl1"));
   pages->addTab(BuildBasicPage(), QStringLiteral("基本設定"));
@@ -68,7 +72,7 @@ TPagesDlg::TPagesDlg(const TVopaPrm& prm, const QString& bookDir, QWidget* paren
   cancel->setObjectName(QStringLiteral("CancelBtn"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
+  buttons->addWidget(NumberNote, 1);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* column = new QVBoxLayout(this);
@@ -155,10 +159,12 @@ QMenu* TPagesDlg::NewBookPopup(const char* name, const char* firstName, const QS
 }
 
 QSpinBox* TPagesDlg::NewUpDown(const char* name, const char* editName, TSettingRange range, int formDefault) {
-  auto* upDown = new QSpinBox(this);
+  auto* upDown = new TNumberBox(this);
   upDown->setObjectName(QString::fromLatin1(name));
   upDown->setRange(range.Low, range.High);
   upDown->setValue(formDefault);
+  connect(upDown, &TNumberBox::Refused, NumberNote, &QLabel::setText);
+  connect(upDown, &QSpinBox::valueChanged, NumberNote, &QLabel::clear);
   // The edit of the pair keeps its own name.
   upDown->findChild<QLineEdit*>()->setObjectName(QString::fromLatin1(editName));
   return upDown;

@@ -8,6 +8,7 @@ class QButtonGroup;
 class QColorDialog;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -63,6 +64,7 @@ class TPagesDlg : public QDialog {
   quint8 FSelectedSlot = kNoSlot;
   QColorDialog* ColorDialog1;
   QString BookDir;
+  QLabel* NumberNote;
   QLineEdit* opCaption;
   QPushButton* opStartupBookBtn = nullptr;
   QPushButton* opDroptextBookBtn = nullptr;

@@ -23,18 +23,27 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
+struct TChosenFile {
+  QString Path;  // empty when the dialog was cancelled
+  QString Filter;
+};
+
 // A dialog of our own, so that it looks the same everywhere and tests can answer it.
-QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& proposed, const QString& filter) {
+TChosenFile AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& proposed, const QString& filter) {
   QFileDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("TextFileDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
+  dialog.setNameFilter(filter);
   if (mode == QFileDialog::AcceptOpen) {
     dialog.setWindowTitle(Msg::OpenDialogCaption());
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
   } else {
     dialog.setWindowTitle(Msg::SaveAsTextCaption());
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -42,8 +51,13 @@ QString AskPath(QWidget* parent, QFileDialog::AcceptMode mode, const QString& pr
     dialog.selectFile(proposed);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
 }
+
+// The export's file types and what each writes; the first is chosen unless the user picks
+// another. Code page 932 stays for programs that read nothing else.
+const std::pair<QString, TTextEncoding> kExportTypes[] = {{Msg::Utf8TextFilter(), TTextEncoding::Utf8},
+                                                          {Msg::Cp932TextFilter(), TTextEncoding::Cp932}};
 
 }  // namespace
 
@@ -59,16 +73,22 @@ TTextTransfer::TTextTransfer(QWidget& window, TTextTransferWindow services, TVop
       VrTextDropTarget1(new TVrTextDropTarget(&window)) {
   QObject::connect(actions.acOpen, &QAction::triggered, &Window, [this] {
     Services.Run([this] {
-      const QString path = AskPath(&Window, QFileDialog::AcceptOpen, {}, Msg::OpenDialogFilter());
+      const QString path = AskPath(&Window, QFileDialog::AcceptOpen, {}, Msg::OpenDialogFilter()).Path;
       if (!path.isEmpty()) ImportBook(path);
     });
   });
   QObject::connect(actions.acSaveAsText, &QAction::triggered, &Window, [this] {
     Services.Run([this] {
       if (!Current.Book()) return;
-      const QString path =
-          AskPath(&Window, QFileDialog::AcceptSave, Current.Book()->GetTitle() + QStringLiteral(".txt"), {});
-      if (!path.isEmpty()) ExportBook(*Current.Book(), path);
+      QStringList filters;
+      for (const auto& [filter, encoding] : kExportTypes) filters << filter;
+      const TChosenFile file = AskPath(&Window, QFileDialog::AcceptSave,
+                                       Current.Book()->GetTitle() + QStringLiteral(".txt"), filters.join(u";;"));
+      if (file.Path.isEmpty()) return;
+      const auto* chosen = std::find_if(std::begin(kExportTypes), std::end(kExportTypes),
+                                        [&file](const auto& type) { return type.first == file.Filter; });
+      ExportBook(*Current.Book(), file.Path,
+                 chosen == std::end(kExportTypes) ? kExportTypes[0].second : chosen->second);
     });
   });
   VrTextDropTarget1->SetWindow(&Window);
@@ -118,9 +138,9 @@ void TTextTransfer::FilesDrop(const QStringList& paths) {
   });
 }
 
-void TTextTransfer::ExportBook(const TBook& book, const QString& path) {
+void TTextTransfer::ExportBook(const TBook& book, const QString& path, TTextEncoding encoding) {
   QString error;
-  if (!WriteWholeFile(path, BookAsText(book), &error))
+  if (!WriteWholeFile(path, BookAsText(book, encoding), &error))
     throw EVopaError(Msg::CannotWriteTextFile(QDir::toNativeSeparators(path), error));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,7 +50,7 @@ class TTextTransfer {
   // Dropped text becomes a memo marked "Imported" at the top of a book.
   void TextDrop(const QString& text);
   // Writes every memo of book into a text file; throws EVopaError when it cannot.
-  void ExportBook(const TBook& book, const QString& path);
+  void ExportBook(const TBook& book, const QString& path, TTextEncoding encoding);
 
  private:
   // OpenBook and ImportBook: a book file from outside the tree stays where it is when

@@ -1,14 +1,18 @@
 #include "mainwin/trash_panel.h"
 
 #include "app/vopa_prm.h"
+#include "book/messages.h"
+#include "mainwin/number_entry.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 namespace {
 
@@ -18,6 +22,24 @@ constexpr int kMaxDayDigits = 4;
 constexpr int kLineEditInnerMargin = 2;
 // Room between the field and the caption's words.
 constexpr int kCaptionGap = 4;
+
+// Up to four digits, typed with the input method on or off.
+class TDayValidator : public QRegularExpressionValidator {
+ public:
+  TDayValidator(QLineEdit* field, std::function<void()> refused)
+      : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxDayDigits)), field),
+        Refused(std::move(refused)) {}
+
+  State validate(QString& text, int& pos) const override {
+    FoldWideDigits(text);
+    const State state = QRegularExpressionValidator::validate(text, pos);
+    if (state == Invalid) Refused();
+    return state;
+  }
+
+ private:
+  std::function<void()> Refused;
+};
 
 }  // namespace
 
@@ -47,11 +69,21 @@ TTrashPanel::TTrashPanel(TVopaPrm& prm, std::function<void()> emptyTrash, QWidge
   // The day field lies over the blank start of the caption, so the line reads as one sentence.
   EditTrasjDay = new QLineEdit(QString::number(Prm.DayAutoCleanup), this);
   EditTrasjDay->setObjectName(QStringLiteral("EditTrasjDay"));
-  EditTrasjDay->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxDayDigits)), EditTrasjDay));
+  EditTrasjDay->setValidator(new TDayValidator(EditTrasjDay, [this] {
+    TellDayRange();
+    // Text the input method composed is refused after it emptied the field for it.
+    QTimer::singleShot(0, this, [this] {
+      if (EditTrasjDay->text().isEmpty()) ShowDays();
+    });
+  }));
   EditTrasjDay->setEnabled(Prm.AutoCleanup);
+  EditTrasjDay->installEventFilter(this);
   PlaceDayField();
   EditTrasjDay->raise();
+
+  DayNote = new QLabel(this);
+  DayNote->setObjectName(QStringLiteral("DayNote"));
+  DayNote->setGeometry(200, 57, 400, 25);
 
   BtnNowBurn = new QPushButton(QStringLiteral("今すぐごみ箱を空にする"), this);
   BtnNowBurn->setObjectName(QStringLiteral("BtnNowBurn"));
@@ -59,7 +91,11 @@ TTrashPanel::TTrashPanel(TVopaPrm& prm, std::function<void()> emptyTrash, QWidge
 
   connect(CheckTrash, &QCheckBox::clicked, this, &TTrashPanel::Apply);
   connect(EditTrasjDay, &QLineEdit::textEdited, this, &TTrashPanel::Apply);
-  connect(EditTrasjDay, &QLineEdit::editingFinished, this, &TTrashPanel::ShowDays);
+  connect(EditTrasjDay, &QLineEdit::editingFinished, this, [this] {
+    // Zero days is no number the field takes: the days in force come back.
+    if (!EditTrasjDay->text().isEmpty() && EditTrasjDay->text().toInt() < kDayAutoCleanupRange.Low) TellDayRange();
+    ShowDays();
+  });
   connect(BtnNowBurn, &QPushButton::clicked, this, [emptyTrash = std::move(emptyTrash)] { emptyTrash(); });
 }
 
@@ -89,12 +125,27 @@ void TTrashPanel::Apply() {
   Prm.AutoCleanup = CheckTrash->isChecked();
   bool valid = false;
   const int days = EditTrasjDay->text().toInt(&valid);
-  if (valid && days >= kDayAutoCleanupRange.Low) Prm.DayAutoCleanup = days;
+  if (valid && days >= kDayAutoCleanupRange.Low) {
+    Prm.DayAutoCleanup = days;
+    DayNote->clear();
+  }
   EditTrasjDay->setEnabled(Prm.AutoCleanup);
   // Never left empty: a deleted last digit brings the value back, leading zeros go.
   // A zero may start a longer number; it stays as typed until the field is left.
   if (valid && days == 0 && EditTrasjDay->hasFocus()) return;
+  // Emptied for the text the input method composes: it stays so until the text comes.
+  if (Composing && EditTrasjDay->text().isEmpty()) return;
   ShowDays();
+}
+
+bool TTrashPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EditTrasjDay && event->type() == QEvent::InputMethod)
+    Composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+  return QFrame::eventFilter(watched, event);
+}
+
+void TTrashPanel::TellDayRange() {
+  DayNote->setText(Msg::NumberRange(kDayAutoCleanupRange.Low, kDayAutoCleanupRange.High));
 }
 
 void TTrashPanel::ShowDays() {

@@ -40,17 +40,20 @@ TEST(BookHistoryThinTest, KeepsBySlotsOfAgeThenDropsTheOldestOverTheRoom) {
   const Row rows[] = {
       {"a", "2026-12-13T12:00:00", 1, true, "last day: every five-minute slot"},
       {"a", "2026-12-13T11:55:00", 1, true, "last day: every five-minute slot"},
-      {"a", "2026-12-13T11:48:00", 1, true, "newest of the 11:45 slot"},
-      {"a", "2026-12-13T11:47:00", 1, false, "an older one in the same slot"},
-      {"b", "2026-12-13T11:47:00", 1, true, "slots are per book"},
+      {"a", "2026-12-13T11:49:00", 1, true, "newest of the 11:45 slot"},
+      {"a", "2026-12-13T11:48:00", 1, false, "between the newest and the oldest of the slot"},
+      {"a", "2026-12-13T11:47:00", 1, true, "oldest of the 11:45 slot: the state it began with"},
+      {"b", "2026-12-13T11:48:00", 1, true, "slots are per book"},
       {"a", "2026-12-12T12:05:00", 1, true, "last day, at its far end"},
       {"a", "2026-12-11T10:50:00", 1, true, "week: newest of its hour"},
-      {"a", "2026-12-11T10:20:00", 1, false, "week: an older one in the same hour"},
+      {"a", "2026-12-11T10:20:00", 1, false, "week: between the newest and the oldest of the hour"},
+      {"a", "2026-12-11T10:05:00", 1, true, "week: oldest of its hour"},
       {"a", "2026-12-11T09:55:00", 1, true, "week: another hour"},
       {"a", "2026-12-03T18:00:00", 1, true, "90 days: newest of its day"},
-      {"a", "2026-12-03T06:00:00", 1, false, "90 days: an older one of the same day"},
+      {"a", "2026-12-03T06:00:00", 1, false, "90 days: between the newest and the oldest of the day"},
+      {"a", "2026-12-03T01:00:00", 1, true, "90 days: oldest of its day"},
       {"a", "2026-12-02T23:00:00", 1, true, "90 days: another day"},
-      {"a", "2026-10-14T12:00:00", 90, true, "fits the room: 99 MB with the newer ones"},
+      {"a", "2026-10-14T12:00:00", 87, true, "fits the room: 99 MB with the newer ones"},
       {"b", "2026-09-15T12:00:00", 2, false, "would pass 100 MB: the oldest go first"},
       {"a", "2026-09-14T13:00:00", 0, false, "older still: goes though it takes no room"},
       {"a", "2026-09-13T11:00:00", 0, false, "older than 90 days"},
@@ -80,7 +83,7 @@ class BookHistoryTest : public ::testing::Test {
   void SaveBook(const QByteArray& bytes) { ASSERT_TRUE(WriteWholeFile(Book, bytes)); }
 };
 
-TEST_F(BookHistoryTest, SecondGenerationInTheSlotReplacesTheFirstAndTheNextSlotAddsOne) {
+TEST_F(BookHistoryTest, LaterGenerationsOfASlotReplaceOnlyItsLatestAndTheNextSlotAddsOne) {
   WriteBytes(Book, "v1");
   const THistoryResult first = History.Keep(Key, Book, Utc("2026-12-13T12:00:10"));
   EXPECT_EQ(first.Outcome, THistoryOutcome::Linked);
@@ -89,16 +92,20 @@ TEST_F(BookHistoryTest, SecondGenerationInTheSlotReplacesTheFirstAndTheNextSlotA
 
   SaveBook("v2");
   EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:03:00")).Outcome, THistoryOutcome::Linked);
-  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-13T12:03:00Z"}));
-
   SaveBook("v3");
+  EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:04:00")).Outcome, THistoryOutcome::Linked);
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-13T12:04:00Z", "2026-12-13T12:00:10Z"}));
+
+  SaveBook("v4");
   // 12:05 opens the next five-minute slot.
   EXPECT_EQ(History.Keep(Key, Book, Utc("2026-12-13T12:05:30")).Outcome, THistoryOutcome::Linked);
   const QList<THistoryGeneration> generations = History.Generations(Key);
-  EXPECT_EQ(TimesOf(generations), QStringList({"2026-12-13T12:05:30Z", "2026-12-13T12:03:00Z"}));
-  ASSERT_EQ(generations.size(), 2);
-  EXPECT_EQ(ReadBytes(generations[0].Path), "v3");
-  EXPECT_EQ(ReadBytes(generations[1].Path), "v2");
+  EXPECT_EQ(TimesOf(generations),
+            QStringList({"2026-12-13T12:05:30Z", "2026-12-13T12:04:00Z", "2026-12-13T12:00:10Z"}));
+  ASSERT_EQ(generations.size(), 3);
+  EXPECT_EQ(ReadBytes(generations[0].Path), "v4");
+  EXPECT_EQ(ReadBytes(generations[1].Path), "v3");
+  EXPECT_EQ(ReadBytes(generations[2].Path), "v1");
   EXPECT_EQ(generations[1].Size, 2);
   EXPECT_TRUE(generations[0].Path.startsWith(History.BookFolder(Key) + '/'));
 }
@@ -131,7 +138,7 @@ TEST_F(BookHistoryTest, UnwritableHistoryFailsAndLeavesTheBookUntouched) {
   EXPECT_EQ(StatOf(Book).st_nlink, 1u);
 }
 
-TEST_F(BookHistoryTest, OnAnotherFileSystemTheFirstSaveOfASlotIsCopiedWithItsTime) {
+TEST_F(BookHistoryTest, OnAnotherFileSystemGenerationsAreCopiedWithTheirTime) {
   QTemporaryDir elsewhere(QStringLiteral("/dev/shm/book_history_XXXXXX"));
   if (!elsewhere.isValid() || StatOf(elsewhere.path()).st_dev == StatOf(Dir.path()).st_dev)
     GTEST_SKIP() << "no second file system at /dev/shm";
@@ -147,16 +154,16 @@ TEST_F(BookHistoryTest, OnAnotherFileSystemTheFirstSaveOfASlotIsCopiedWithItsTim
   EXPECT_EQ(first.Outcome, THistoryOutcome::Copied);
   EXPECT_EQ(StatOf(Book).st_nlink, 1u);
   SaveBook("v2");
-  // Copying costs time the save waits for: the slot keeps its first copy.
-  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:03:00")).Outcome, THistoryOutcome::SlotKept);
-  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:06:00")).Outcome, THistoryOutcome::Copied);
+  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:03:00")).Outcome, THistoryOutcome::Copied);
+  SaveBook("v3");
+  EXPECT_EQ(history.Keep(Key, Book, Utc("2026-12-13T12:04:00")).Outcome, THistoryOutcome::Copied);
   const QList<THistoryGeneration> generations = history.Generations(Key);
-  EXPECT_EQ(TimesOf(generations), QStringList({"2026-12-13T12:06:00Z", "2026-12-13T12:00:00Z"}));
+  EXPECT_EQ(TimesOf(generations), QStringList({"2026-12-13T12:04:00Z", "2026-12-13T12:00:00Z"}));
   ASSERT_EQ(generations.size(), 2);
-  EXPECT_EQ(ReadBytes(generations[0].Path), "v2");
+  EXPECT_EQ(ReadBytes(generations[0].Path), "v3");
   EXPECT_EQ(ReadBytes(generations[1].Path), "v1");
   EXPECT_EQ(generations[1].Saved.toSecsSinceEpoch(), written.toSecsSinceEpoch());
-  EXPECT_EQ(ReadBytes(Book), "v2");
+  EXPECT_EQ(ReadBytes(Book), "v3");
 }
 
 TEST_F(BookHistoryTest, BooksListsEveryKeyWithItsNewestGeneration) {
@@ -191,7 +198,7 @@ TEST_F(BookHistoryTest, FoldersAreApartForKeysAlikeAndNeverHidden) {
 TEST_F(BookHistoryTest, ThinRemovesWhatTheRuleDropsAndEmptyFolders) {
   WriteBytes(Book, "content");
   const QString gone = QStringLiteral("gone.vopa");
-  for (const char* time : {"2026-12-11T10:20:00", "2026-12-11T10:50:00", "2026-09-01T12:00:00"})
+  for (const char* time : {"2026-12-11T10:20:00", "2026-12-11T10:35:00", "2026-12-11T10:50:00", "2026-09-01T12:00:00"})
     ASSERT_TRUE(History.Keep(Key, Book, Utc(time)).Kept());
   ASSERT_TRUE(History.Keep(gone, Book, Utc("2026-08-01T12:00:00")).Kept());
   const QString stray = History.BookFolder(Key) + QStringLiteral("/notes.txt");
@@ -199,7 +206,7 @@ TEST_F(BookHistoryTest, ThinRemovesWhatTheRuleDropsAndEmptyFolders) {
 
   QString error;
   EXPECT_TRUE(History.Thin(Utc("2026-12-13T12:00:00"), 0, &error)) << error.toStdString();
-  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-11T10:50:00Z"}));
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-11T10:50:00Z", "2026-12-11T10:20:00Z"}));
   EXPECT_TRUE(QFileInfo::exists(stray));
   EXPECT_FALSE(QFileInfo::exists(History.BookFolder(gone)));
   EXPECT_EQ(ReadBytes(Book), "content");

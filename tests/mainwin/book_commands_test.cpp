@@ -187,6 +187,25 @@ TEST_F(BookCommands, NewBooksAndFoldersGetUniqueNamesAndAskForTheirNamesAtOnce) 
   EXPECT_TRUE(DecodeCp932OrUtf8(ReadBytes(Books() + kSortFileName)).startsWith("仕事=仕事\r\n"));
 }
 
+TEST_F(BookCommands, TheNameBoxIsTitledByTheCommandThatAsks) {
+  WriteBook("Books/Folder/in.vopa", {"i"});
+  Open({"a"});
+  const struct {
+    const char* Row;  // the row right-clicked; none: below the rows
+    const char* Entry;
+    const char* Title;
+  } rows[] = {{nullptr, "N24", "新規フォルダ"}, {"Folder", "N20", "フォルダ名変更"}};
+  for (const auto& row : rows) {
+    QString title;
+    WhenShown<QInputDialog>([&title](QInputDialog* box) {
+      title = box->windowTitle();
+      box->reject();
+    });
+    Popup(row.Row ? At(QString::fromUtf8(row.Row)) : Below(), row.Entry);
+    EXPECT_EQ(title, QString::fromUtf8(row.Title)) << row.Entry;
+  }
+}
+
 TEST_F(BookCommands, RenamingRefusesTakenNamesBlanksAndNamesThatLeaveTheFolder) {
   WriteBook("Books/Other.vopa", {"o"});
   WriteBook("Books/Folder/in.vopa", {"i"});

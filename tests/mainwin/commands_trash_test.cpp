@@ -190,6 +190,31 @@ TEST_F(TrashCommands, PanelAppliesItsSettingsAtOnceAndSavesThemAtShutdown) {
   EXPECT_EQ(ini.ReadInteger("Parameters", "DayAutoCleanup", 0), 3);
 }
 
+TEST_F(TrashCommands, TheDayFieldTakesDigitsTypedWithTheInputMethodOnAndSaysWhatItRefuses) {
+  Open({});
+  Action("acOpenTrash")->trigger();
+  auto* days = Form->GetTrashPanel()->findChild<QLineEdit*>("EditTrasjDay");
+  auto* note = Form->GetTrashPanel()->findChild<QLabel*>("DayNote");
+  const struct {
+    const char* Typed;  // committed by the input method over the selected field
+    const char* Shown;
+    int Days;
+    const char* Note;
+  } rows[] = {{"３０", "30", 30, ""},
+              {"あ", "30", 30, "1 から 9999 までの数を入れてください。"},
+              {"１２３４５", "30", 30, "1 から 9999 までの数を入れてください。"},
+              {"１２", "12", 12, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Typed);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    TypeWithInputMethod(days, QString::fromUtf8(row.Typed));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return days->text() == row.Shown; })) << days->text().toStdString();
+    EXPECT_EQ(Form->GetPrm().DayAutoCleanup, row.Days);
+    EXPECT_EQ(note->text(), row.Note);
+  }
+}
+
 TEST_F(TrashCommands, TheDayFieldShowsItsLargestValueWholeBeforeTheCaptionsWords) {
   Open({});
   Action("acOpenTrash")->trigger();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -282,6 +283,42 @@ TEST_F(SettingsDialogTest, HowLongAndInHowMuchRoomEarlierVersionsAreKeptIsTypedO
   Click("OKBtn");
   EXPECT_EQ(Dialog->NewPRM().HistoryDays, 7);
   EXPECT_EQ(Dialog->NewPRM().HistorySpaceMB, 0);
+}
+
+TEST_F(SettingsDialogTest, ANumberFieldKeepsItsValueWhenItCannotTakeAnEntryAndSaysWhy) {
+  TVopaPrm prm = InstalledFontPrm();
+  prm.HistoryDays = 30;
+  Open(prm);
+  Child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+  auto* days = Child<QLineEdit>("opHistoryDaysEdit");
+  auto* note = Child<QLabel>("NumberNote");
+  const struct {
+    const char* Why;
+    const char* Typed;  // committed by the input method; none: the field emptied
+    const char* Shown;  // until the field is left
+  } rows[] = {{"no number", "あ", "30"},
+              {"past the largest", "９９９９", "30"},
+              {"below the smallest, refused as the field is left", "０", "0"},
+              {"nothing", nullptr, ""}};
+  for (const auto& row : rows) {
+    note->clear();
+    QTest::mouseClick(days, Qt::LeftButton);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    if (row.Typed)
+      TypeWithInputMethod(Child<QSpinBox>("opHistoryDays"), QString::fromUtf8(row.Typed));
+    else
+      QTest::keyClick(days, Qt::Key_Backspace);
+    EXPECT_EQ(days->text(), row.Shown) << row.Why;
+    QTest::mouseClick(Child<QLineEdit>("opHistorySpaceMBEdit"), Qt::LeftButton);
+    EXPECT_EQ(days->text(), "30") << row.Why;
+    EXPECT_EQ(note->text(), "1 から 3650 までの数を入れてください。") << row.Why;
+  }
+  QTest::mouseClick(days, Qt::LeftButton);
+  QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+  TypeWithInputMethod(Child<QSpinBox>("opHistoryDays"), QStringLiteral("７"));
+  EXPECT_EQ(note->text(), "") << "a number taken clears the note";
+  Click("OKBtn");
+  EXPECT_EQ(Dialog->NewPRM().HistoryDays, 7);
 }
 
 }  // namespace

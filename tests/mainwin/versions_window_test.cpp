@@ -77,14 +77,14 @@ class VersionsWindowTest : public WindowTest {
   }
 
   // A book whose second memo, current, is at "v3"; its earlier texts in two generations of the
-  // book and one of another book.
+  // book, kept within one five-minute slot, and one of another book.
   QDialog* OpenMemoVersions() {
     Open({"top", "v3 line\r\nshared"}, 1);
     Book().MemoAt(1)->SetOption(kOptId, kId);
     Book().ClearModified();
     Generation(QStringLiteral("Other.vopa"), {{kId, "elsewhere"}}, "2026-12-13T08:00:00");
     Generation(Key(), {{kId, "v1 line\r\nshared\r\nold tail"}, {"", "top"}}, "2026-12-13T09:00:00");
-    Generation(Key(), {{"", "top"}, {kId, "v2 line\r\nshared"}}, "2026-12-13T10:00:00");
+    Generation(Key(), {{"", "top"}, {kId, "v2 line\r\nshared"}}, "2026-12-13T09:02:00");
     Action("acMemoVersions")->trigger();
     QDialog* window = Opened("MemoVersionsWindow");
     if (window) {
@@ -102,7 +102,7 @@ TEST_F(VersionsWindowTest, TheMemoVersionsShowNewestFirstWithTheirDifferencesAnd
   EXPECT_EQ(window->windowTitle(), "以前の版 - v3 line");
   auto* list = In<QListWidget>(window, "MemoVersionsList");
   EXPECT_EQ(Items(*list),
-            (QStringList{Shown("2026-12-13T10:00:00") + "  v2 line", Shown("2026-12-13T09:00:00") + "  v1 line",
+            (QStringList{Shown("2026-12-13T09:02:00") + "  v2 line", Shown("2026-12-13T09:00:00") + "  v1 line",
                          Shown("2026-12-13T08:00:00") + "  [Other]  elsewhere"}));
   EXPECT_EQ(QApplication::focusWidget(), list);
   EXPECT_EQ(list->currentRow(), 0);
@@ -178,8 +178,8 @@ TEST_F(VersionsWindowTest, TheMemoVersionsNeedACurrentMemo) {
 TEST_F(VersionsWindowTest, ABookVersionRestoresAsANewBookBesideItOnAFreeName) {
   Open({"today"}, 0);
   Generation(Key(), {{"", "first"}}, "2026-12-13T09:00:00");
-  const QString kept = Generation(Key(), {{"", "second a"}, {"", "second b\r\nmore"}}, "2026-12-13T10:00:00");
-  const QString stamp = Utc("2026-12-13T10:00:00").toLocalTime().toString("yyyyMMdd-HHmm");
+  const QString kept = Generation(Key(), {{"", "second a"}, {"", "second b\r\nmore"}}, "2026-12-13T09:03:00");
+  const QString stamp = Utc("2026-12-13T09:03:00").toLocalTime().toString("yyyyMMdd-HHmm");
   const QString taken = Root() + QStringLiteral("Books/Test (%1).vopa").arg(stamp);
   WriteBytes(taken, "occupied");
 
@@ -189,7 +189,7 @@ TEST_F(VersionsWindowTest, ABookVersionRestoresAsANewBookBesideItOnAFreeName) {
   EXPECT_EQ(window->windowTitle(), "ブックの以前の版 - Test");
   auto* list = In<QListWidget>(window, "BookVersionsList");
   ASSERT_EQ(list->count(), 2);
-  EXPECT_TRUE(list->item(0)->text().startsWith(Shown("2026-12-13T10:00:00") + "  "));
+  EXPECT_TRUE(list->item(0)->text().startsWith(Shown("2026-12-13T09:03:00") + "  "));
   EXPECT_TRUE(list->item(0)->text().endsWith(" KB"));
   auto* memos = In<QListWidget>(window, "BookVersionMemos");
   EXPECT_TRUE(QTest::qWaitFor([memos] { return Items(*memos).size() == 2; }));

@@ -1,7 +1,9 @@
 // The settings command in the running window: OK applies every field at once, Cancel nothing.
 #include "window_fixture.h"
 
+#include "app/ini_file.h"
 #include "mainwin/settings_dialog.h"
+#include "test_support.h"
 #include "view/aa_image.h"
 #include "view/aa_paper.h"
 #include "view/page_view.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -70,6 +73,46 @@ TEST_F(WindowSettingsDialogTest, OkAppliesEveryFieldAtOnce) {
   auto& art = dynamic_cast<TPileAAPaper&>(*Pile().Papers().at(1));
   EXPECT_EQ(art.Colors, Form->GetPrm().PaperColors);
   EXPECT_EQ(art.TextBitmap, RenderAAText("=^.^=", AAFont(artFont)));
+}
+
+TEST_F(WindowSettingsDialogTest, EveryNumberFieldTakesDigitsTypedWithTheInputMethodOn) {
+  Open({"a"});
+  const struct {
+    const char* Edit;
+    const char* Typed;  // committed by the input method
+    const char* Shown;
+    int TVopaPrm::*Field;
+    const char* Section;
+    const char* Key;
+    int Value;
+  } rows[] = {
+      {"opHistoryDaysEdit", "３０", "30", &TVopaPrm::HistoryDays, "Parameters", "HistoryDays", 30},
+      {"opHistorySpaceMBEdit", "５１２", "512", &TVopaPrm::HistorySpaceMB, "Parameters", "HistorySpaceMB", 512},
+      {"opMemoFontSize", "１６", "16", &TVopaPrm::PileFontSize, "Parameters", "PileFontSize", 16},
+      {"Edit2", "１４", "14", &TVopaPrm::PageFontSize, "Parameters", "PageFontSize", 14},
+      {"opListFontSize", "１２", "12", &TVopaPrm::ListFontSize, "List", "FontSize", 12},
+      {"Edit3", "２２", "22", &TVopaPrm::ItemHeight, "List", "ItemHeight", 22},
+      {"Edit8", "－１", "-1", &TVopaPrm::ItemOffset, "List", "ItemOffset", -1},
+  };
+  RunSettings(
+      [&rows](TPagesDlg& dialog) {
+        auto* pages = In<QTabWidget>(dialog, "PageControl1");
+        for (const auto& row : rows) {
+          auto* field = In<QLineEdit>(dialog, row.Edit);
+          for (int page = 0; page < pages->count(); ++page)
+            if (pages->widget(page)->isAncestorOf(field)) pages->setCurrentIndex(page);
+          QTest::mouseClick(field, Qt::LeftButton);
+          QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+          // The input method writes to the box: its edit hands the focus on to it.
+          TypeWithInputMethod(field->parentWidget(), QString::fromUtf8(row.Typed));
+          EXPECT_EQ(field->text(), row.Shown) << row.Edit;
+        }
+      },
+      "OKBtn");
+  for (const auto& row : rows) EXPECT_EQ(Form->GetPrm().*row.Field, row.Value) << row.Edit;
+  Form->close();
+  const TIniFile ini(Root() + "vopamemo.ini");
+  for (const auto& row : rows) EXPECT_EQ(ini.ReadInteger(row.Section, row.Key, 0), row.Value) << row.Key;
 }
 
 TEST_F(WindowSettingsDialogTest, CancelDiscardsEditsAndResets) {

@@ -21,13 +21,18 @@ namespace {
 
 class WindowTextTest : public WindowTest {
  protected:
-  // Answers the next file dialog with path, after checking the name it proposes.
-  void AnswerFileDialog(const QString& path, const QString& proposed = {}) {
-    QTimer::singleShot(0, Form.get(), [path, proposed] {
+  // Answers the next file dialog with path, after checking the name it proposes; with the file
+  // type filter when one is given.
+  void AnswerFileDialog(const QString& path, const QString& proposed = {}, const QString& filter = {}) {
+    QTimer::singleShot(0, Form.get(), [path, proposed, filter] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       if (!proposed.isEmpty()) {
         EXPECT_EQ(dialog->selectedFiles().value(0).section('/', -1), proposed);
+      }
+      if (!filter.isEmpty()) {
+        ASSERT_TRUE(dialog->nameFilters().contains(filter)) << dialog->nameFilters().join('|').toStdString();
+        dialog->selectNameFilter(filter);
       }
       dialog->selectFile(path);
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
@@ -271,16 +276,69 @@ TEST_F(WindowTextTest, RunningOutOfMemoryInACommandIsOneMessageAndTheProgramGoes
   EXPECT_EQ(Messages.size(), 1);
 }
 
-TEST_F(WindowTextTest, ExportWritesEveryMemoAndIsOffWithoutABook) {
-  Open({"A", "メモ\r\nB"});
+const QString kUtf8Type = QStringLiteral("テキストファイル UTF-8 (*.txt)");
+const QString kCp932Type = QStringLiteral("テキストファイル Shift_JIS (*.txt)");
+
+TEST_F(WindowTextTest, ExportOffersUtf8FirstAndCodePage932) {
+  Open({"A"});
+  QStringList offered;
+  QString selected;
+  QTimer::singleShot(0, Form.get(), [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->nameFilters();
+    selected = dialog->selectedNameFilter();
+    dialog->reject();
+  });
+  Action("acSaveAsText")->trigger();
+  EXPECT_EQ(offered, QStringList({kUtf8Type, kCp932Type}));
+  EXPECT_EQ(selected, kUtf8Type);
+}
+
+TEST_F(WindowTextTest, ExportWritesEveryMemoInTheFileTypesEncodingAndIsOffWithoutABook) {
+  const QString sushi = QString::fromUtf8("\xF0\x9F\x8D\xA3");  // no code page 932 form
+  const QByteArray mark("\xEF\xBB\xBF");
+  const struct {
+    QString Type;  // none: as the dialog comes
+    QStringList Memos;
+    QByteArray Bytes;
+  } rows[] = {
+      {{}, {"A", "メモ\r\nB"}, QString("A\r\n\r\nメモ\r\nB\r\n\r\n").toUtf8()},
+      {kUtf8Type, {"A", "メモ\r\nB"}, QString("A\r\n\r\nメモ\r\nB\r\n\r\n").toUtf8()},
+      // QStringLiteral: QString's conversion from UTF-8 would drop the leading U+FEFF.
+      {kUtf8Type, {QStringLiteral("\uFEFF先頭")}, mark + QStringLiteral("\uFEFF先頭\r\n\r\n").toUtf8()},
+      {kCp932Type, {"A", "メモ\r\nB"}, QByteArray("A\r\n\r\n\x83\x81\x83\x82\r\nB\r\n\r\n")},
+      {kCp932Type, {"メモ", sushi}, mark + QString("メモ\r\n\r\n" + sushi + "\r\n\r\n").toUtf8()},
+  };
   const QString path = Home.filePath("out/Test.txt");
   QDir().mkpath(Home.filePath("out"));
-  AnswerFileDialog(path, "Test.txt");
-  Action("acSaveAsText")->trigger();
-  EXPECT_EQ(ReadBytes(path), QByteArray("A\r\n\r\n\x83\x81\x83\x82\r\nB\r\n\r\n"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Type.toStdString() + " " + row.Memos.join('|').toStdString());
+    Open(row.Memos);
+    AnswerFileDialog(path, "Test.txt", row.Type);
+    Action("acSaveAsText")->trigger();
+    EXPECT_EQ(ReadBytes(path), row.Bytes);
+  }
 
   Form->SetCurrentBook(nullptr);
   EXPECT_FALSE(Action("acSaveAsText")->isEnabled());
+}
+
+TEST_F(WindowTextTest, AnExportedFileOpensAgainWithItsTextWhole) {
+  const QString text = QStringLiteral("\uFEFF先頭\r\n\r\nメモ\r\nB\r\n\r\n");
+  const QString path = Home.filePath("out/Test.txt");
+  QDir().mkpath(Home.filePath("out"));
+  Open({QStringLiteral("\uFEFF先頭"), "メモ\r\nB"});
+  for (const QString& type : {kUtf8Type, kCp932Type}) {
+    SCOPED_TRACE(type.toStdString());
+    Form->OpenBook(Home.filePath("Books/Test.vopa"));
+    AnswerFileDialog(path, "Test.txt", type);
+    Action("acSaveAsText")->trigger();
+    AnswerFileDialog(path);
+    Action("acOpen")->trigger();
+    EXPECT_NE(Book().GetPath(), Home.filePath("Books/Test.vopa"));
+    EXPECT_EQ(Texts(Book()), QStringList({"", text}));
+  }
 }
 
 // Lines an editor holds cut into blocks, typed into just before: written whole, as the memo has them.
