@@ -150,10 +150,6 @@ void TForm1::VrTextDropTarget1FilesDrop(const QStringList& paths) { TextTransfer
 
 void TForm1::VrTextDropTarget1TextDrop(const QString& text) { TextTransfer->TextDrop(text); }
 
-void TForm1::ExportBook(const TBook& book, const QString& path, TTextEncoding encoding) {
-  TextTransfer->ExportBook(book, path, encoding);
-}
-
 void TForm1::acShowOptionExecute() { SettingsCommand->Execute(); }
 
 void TForm1::ApplySettings(const TVopaPrm& prm) { SettingsCommand->ApplySettings(prm); }

@@ -4,7 +4,6 @@
 #include "app/data_dir_claim.h"
 #include "app/vopa_prm.h"
 #include "book/book_host.h"
-#include "book/book_text.h"
 #include "book/current_book.h"
 #include "mainwin/main_actions.h"
 #include "mainwin/memo_commands.h"
@@ -69,7 +68,6 @@ class TForm1 : public QMainWindow, private TBookHost {
   // Runs a command: whatever it throws (a failed write, too little memory) reaches the user as
   // one message, and the program goes on.
   void RunCommand(const std::function<void()>& command);
-  void ExportBook(const TBook& book, const QString& path, TTextEncoding encoding);
   void VrTextDropTarget1TextDrop(const QString& text);
 
   const TVopaPrm& GetPrm() const { return Prm; }
