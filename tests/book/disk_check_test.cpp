@@ -285,4 +285,18 @@ TEST_F(DiskCheck, ABookOpenedThroughALinkSavesThroughItAsBefore) {
   EXPECT_EQ(LinkAt(link), QFile::encodeName(target));
 }
 
+TEST_F(DiskCheck, ADeletedBookWhoseFileBecameALinkKeepsNothingOfItsTargetInTheHistory) {
+  THistoryKeeper history(Home.path() + QStringLiteral("/Extra/History"));
+  Manager.SetHistory(&history);
+  TBook* book = EditedBook(QStringLiteral("Deleted.vopa"));
+  SaveAll();
+  const QString outside = Home.path() + QStringLiteral("/Elsewhere/Secret.vopa");
+  WriteBytes(outside, kTheirs);
+  const QString path = book->GetPath();
+  Relink(path, outside);
+  Manager.RemoveFile(book);
+  EXPECT_EQ(ReadBytes(outside), kTheirs);
+  EXPECT_EQ(LinkStatus(outside).st_nlink, 1U);
+}
+
 }  // namespace
