@@ -31,6 +31,11 @@ bool TBook::Save() {
   return true;
 }
 
+void TBook::TakeDiskStamp(const TDiskStamp& stamp) {
+  if (FDiskStamp.Exists && !stamp.Link.isEmpty() && stamp.Link != FDiskStamp.Link) return;
+  FDiskStamp = stamp;
+}
+
 bool TBook::Load() { return LoadBookFile(*this, GetPath()); }
 
 void TBook::New() {
@@ -107,7 +112,7 @@ void TBook::TakeContentsOf(TBook& fresh) {
   FLastMemo = nullptr;
   FOptions = fresh.FOptions;
   FLoadedForm = fresh.FLoadedForm;
-  FDiskStamp = fresh.FDiskStamp;
+  TakeDiskStamp(fresh.FDiskStamp);
   SetLoadNote(fresh.LoadNote());
   // A repaired file stays to be written in its repaired form.
   if (fresh.Modified())

@@ -110,6 +110,9 @@ class TBook : public QObject, public TQumFile {
   // The file as this program last read or wrote it; a save replaces only that file.
   const TDiskStamp& DiskStamp() const { return FDiskStamp; }
   void SetDiskStamp(const TDiskStamp& stamp) { FDiskStamp = stamp; }
+  // Takes the stamp of its file read again, but never a link the book did not come through:
+  // with the stamp it has, the next save sees that link and goes beside it.
+  void TakeDiskStamp(const TDiskStamp& stamp);
   // The folder the book lives under; no save writes while it is out of reach.
   const TDiskRoot& DiskRoot() const { return FDiskRoot; }
   void SetDiskRoot(const TDiskRoot& root) { FDiskRoot = root; }

@@ -157,9 +157,11 @@ QString SaveFailureText(const QString& path, int error, const QString& detail) {
 namespace {
 
 // Writes the book to path through a temporary file; replaces is asked just before the rename
-// and false leaves path as it was (the temporary file goes). The stamp of the file written.
-std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString& path,
+// and false leaves path as it was (the temporary file goes), as does a link at path other than
+// link: QSaveFile writes to a link's target. The stamp of the file written.
+std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString& path, const QByteArray& link,
                                         const std::function<bool()>& replaces) {
+  if (LinkAt(path) != link) return std::nullopt;
   QSaveFile file(path);
   // Unbuffered: Qt 6.4's commit() overlooks a write error that only shows when its
   // buffer is flushed (a full disk), and would replace the old file with a cut one.
@@ -178,14 +180,14 @@ std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString
     written = ::fstat(int(file.handle()), &status) == 0;
     error = written ? 0 : errno;
   }
-  if (written && !replaces()) return std::nullopt;
+  if (written && (LinkAt(path) != link || !replaces())) return std::nullopt;
   if (written) {
     errno = 0;
     written = file.commit();
     error = written ? 0 : errno;
   }
   if (!written) throw EVopaError(SaveFailureText(path, error, file.errorString()));
-  if (status.st_mtim.tv_nsec != 0) return StampOf(status, {});
+  if (status.st_mtim.tv_nsec != 0) return StampOf(status, {}, link);
   // Whole seconds: the stamp needs the content's hash, read back from the page cache.
   return StampOfPath(path);
 }
@@ -198,31 +200,34 @@ QString ConflictPath(const QString& path) {
   });
 }
 
-TSaveResult SaveBeside(const TBookSnapshot& book, const QString& path) {
+TSaveResult SaveBeside(const TBookSnapshot& book, const QString& path, TSaveOutcome outcome) {
   const QString beside = ConflictPath(path);
-  return {TSaveOutcome::Conflict, beside, *WriteBookFile(book, beside, [] { return true; })};
+  // A new file: a link put at its name meanwhile is refused like any other.
+  const std::optional<TDiskStamp> stamp = WriteBookFile(book, beside, {}, [] { return true; });
+  if (!stamp) throw EVopaError(SaveFailureText(beside, EEXIST, {}));
+  return {outcome, beside, *stamp};
 }
 
 }  // namespace
 
 TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path) {
   if (!book.Root.Reachable()) throw EBookUnreachable(Msg::BookFolderUnreachable(path, book.Root.Path));
+  if (LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
   const bool checked = book.Expected.Exists;
   if (checked && !StillTheSame(book.Expected, path)) {
-    if (QFileInfo::exists(path)) return SaveBeside(book, path);
+    if (QFileInfo::exists(path)) return SaveBeside(book, path, TSaveOutcome::Conflict);
     // Gone from under a folder that is still there: the book goes back to its place.
     QDir().mkpath(QFileInfo(path).path());
   }
   const bool recreated = checked && !QFileInfo::exists(path);
-  bool changedMeanwhile = false;
-  const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, [&] {
+  const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, book.Expected.Link, [&] {
     // Another writer may have come while this one wrote: its file is never replaced.
-    changedMeanwhile = checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path);
-    if (changedMeanwhile) return false;
+    if (checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path)) return false;
     // The file about to be replaced goes to the history first; that never stops the save.
     if (book.History && !recreated) book.History->Keep(path);
     return true;
   });
-  if (changedMeanwhile) return SaveBeside(book, path);
+  if (!stamp && LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
+  if (!stamp) return SaveBeside(book, path, TSaveOutcome::Conflict);
   return {recreated ? TSaveOutcome::Recreated : TSaveOutcome::Written, path, *stamp};
 }

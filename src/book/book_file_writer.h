@@ -12,6 +12,7 @@ enum class TSaveOutcome : quint8 {
   Written,      // over its own file, which was as the book last read or wrote it
   Recreated,    // at its place, where its file had gone
   Conflict,     // beside its file, which another writer had changed: the file is left as it is
+  Relinked,     // beside its file, which had become a link to another place: nothing went through it
   Unreachable,  // nowhere: the folder the book lives under is out of reach
 };
 
@@ -30,7 +31,8 @@ struct TSaveResult {
 // Writes the whole book file through a temporary file: the XML declaration, CR LF
 // between elements, two spaces of indentation per level, the root "VopaMemoBook" and
 // one "Memo" per non-empty memo. The file at path is replaced only when it is still what
-// the snapshot expects (see TSaveOutcome); never when the snapshot's root is out of reach.
+// the snapshot expects (see TSaveOutcome); never when the snapshot's root is out of reach, and
+// never through a symbolic link the snapshot's stamp did not see at path.
 // Throws EVopaError on any failure and then leaves the previous file as it was.
 TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path);
 

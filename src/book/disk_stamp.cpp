@@ -3,8 +3,10 @@
 #include "book/whole_file_read.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QHashFunctions>
+#include <climits>
 
 namespace {
 
@@ -30,25 +32,44 @@ TDiskStamp WithoutHash(const struct stat& status) {
 
 }  // namespace
 
-TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes) {
+TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes, const QByteArray& link) {
   TDiskStamp stamp = WithoutHash(status);
   if (CoarseTime(status)) stamp.Hash = HashOf(bytes);
+  stamp.Link = link;
   return stamp;
 }
 
+QByteArray LinkAt(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat status {};
+  if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return {};
+  QByteArray target(qsizetype(PATH_MAX), Qt::Uninitialized);
+  const ssize_t size = ::readlink(name.constData(), target.data(), size_t(target.size()));
+  // A link that cannot be read is still a link: it never reads as none.
+  return size > 0 ? target.left(qsizetype(size)) : QByteArray("?");
+}
+
+bool LinkMoved(const TDiskStamp& stamp, const QString& path) {
+  const QByteArray link = LinkAt(path);
+  return !link.isEmpty() && link != stamp.Link;
+}
+
 TDiskStamp StampOfPath(const QString& path) {
+  const QByteArray link = LinkAt(path);
   struct stat status {};
   if (!StatusOf(path, status) || !S_ISREG(status.st_mode)) return {};
-  if (!CoarseTime(status)) return WithoutHash(status);
+  if (!CoarseTime(status)) return StampOf(status, {}, link);
   const std::optional<QByteArray> bytes = ReadWholeFile(path);
-  return bytes ? StampOf(status, *bytes) : TDiskStamp{};
+  return bytes ? StampOf(status, *bytes, link) : TDiskStamp{};
 }
 
 bool LooksTheSame(const TDiskStamp& stamp, const QString& path) {
+  if (LinkAt(path) != stamp.Link) return false;
   struct stat status {};
   if (!StatusOf(path, status) || !S_ISREG(status.st_mode)) return !stamp.Exists;
   TDiskStamp now = WithoutHash(status);
   now.Hash = stamp.Hash;
+  now.Link = stamp.Link;
   return now == stamp;
 }
 

@@ -17,12 +17,20 @@ struct TDiskStamp {
   // The content's hash, taken only where the file system keeps whole seconds: there two
   // writes of the same size within a second leave the same time.
   QByteArray Hash;
+  // Where the path pointed as a symbolic link, empty when it was no link: a link put in its place
+  // later is never followed, whatever file it leads to.
+  QByteArray Link;
 
   bool operator==(const TDiskStamp&) const = default;
 };
 
-// The stamp of a file from its status and, when its time is coarse, its bytes.
-TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes);
+// The stamp of a file from its status and, when its time is coarse, its bytes; link as LinkAt
+// told it for the file's path.
+TDiskStamp StampOf(const struct stat& status, const QByteArray& bytes, const QByteArray& link = {});
+// The target of the symbolic link at path, empty when path is no link.
+QByteArray LinkAt(const QString& path);
+// Whether path is now a symbolic link other than the one stamp saw there (or where it saw none).
+bool LinkMoved(const TDiskStamp& stamp, const QString& path);
 // The stamp of the file at path now (Exists false when there is none or it cannot be read).
 TDiskStamp StampOfPath(const QString& path);
 // Whether the file at path is still the one stamp describes; cheap unless its times are coarse.

@@ -2,6 +2,7 @@
 
 #include "book/book.h"
 #include "book/book_rescue.h"
+#include "book/disk_stamp.h"
 #include "book/history_keeper.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
@@ -64,8 +65,10 @@ void TQumFileManager::RemoveFile(TBook* file) {
   // replaces, else the file as it is. Kept once, so a book emptied for deleting is not what
   // stays of it.
   const bool saved = file->Modified();
+  // A link put in place of its file leads elsewhere: that file is no generation of the book.
+  const bool relinked = LinkMoved(file->DiskStamp(), path);
   CloseFile(file);
-  if (History && !saved) History->Keep(path);
+  if (History && !saved && !relinked) History->Keep(path);
   if (QFileInfo::exists(path) && !QFile::remove(path)) throw EVopaError(Msg::CannotDelete(path));
 }
 

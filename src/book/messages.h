@@ -175,6 +175,12 @@ inline QString ConflictKeptBeside(const QString& title, const QString& besideTit
              "「%1」はディスク上の内容で読み込み直しました。")
       .arg(title, besideTitle);
 }
+inline QString RelinkedKeptBeside(const QString& title, const QString& besideTitle) {
+  return QStringLiteral(
+             "「%1」のファイルがほかの場所へのリンクに置き換えられていました。リンク先は読み込みも上書きもせず、"
+             "このブックは同じフォルダの「%2」に保存しました。これからはそちらに保存します。")
+      .arg(title, besideTitle);
+}
 inline QString WrittenAgainAtItsPlace(const QString& path) {
   return QStringLiteral("%1 はディスク上から消えていたため、元の場所に保存し直しました。").arg(path);
 }

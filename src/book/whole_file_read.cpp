@@ -95,6 +95,8 @@ bool ReadInPieces(int fd, char* into, qint64 size) {
 // Reads the regular file at path to its end, or a piece at a time until enough says so.
 std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* failure, const TEnoughRead* enough,
                                           TDiskStamp* stamp = nullptr) {
+  // Looked at before the file is opened: a link put in later is seen by the next look.
+  const QByteArray link = stamp ? LinkAt(path) : QByteArray();
   const TFd file(OpenForReading(path, failure));
   struct stat status {};
   if (file.Fd < 0 || !IsRegularToRead(file.Fd, status, failure, !enough)) return std::nullopt;
@@ -120,7 +122,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, TReadFailure* fai
   }
   if (done > kMaxReadSize) return Fail(failure, TooLarge());
   bytes.truncate(qsizetype(done));
-  if (stamp) *stamp = StampOf(status, bytes);
+  if (stamp) *stamp = StampOf(status, bytes, link);
   return bytes;
 }
 

@@ -230,18 +230,28 @@ void TDiskWatch::Gone(TBook& book) {
 
 void TDiskWatch::Reload(TBook& book) {
   Files.WaitForSaves();
+  // A link put in place of the book's file leads to a file that is not the book.
+  if (LinkMoved(book.DiskStamp(), book.GetPath())) {
+    WriteBeside(book);
+    return;
+  }
   TBook fresh;
   fresh.SetPath(book.GetPath());
   try {
     if (!fresh.LoadClean()) return;
   } catch (const EVopaError& error) {
     // Told once per change: the stamp moves on, so the same file is not read again and again.
-    book.SetDiskStamp(StampOfPath(book.GetPath()));
+    book.TakeDiskStamp(StampOfPath(book.GetPath()));
     Tell(Msg::CannotReloadFromDisk(QDir::toNativeSeparators(book.GetPath()), error.Message));
     return;
   }
+  // Put in while the file was read: what was read is dropped.
+  if (const QByteArray& link = fresh.DiskStamp().Link; !link.isEmpty() && link != book.DiskStamp().Link) {
+    WriteBeside(book);
+    return;
+  }
   if (book.SameContentsAs(fresh)) {
-    book.SetDiskStamp(fresh.DiskStamp());
+    book.TakeDiskStamp(fresh.DiskStamp());
     return;
   }
   const bool current = &book == Current.Book();
@@ -268,6 +278,12 @@ void TDiskWatch::Reload(TBook& book) {
   ShowInBottomBar(Msg::ReloadedFromDisk(book.GetTitle()));
 }
 
+// The save finds the link and writes the book beside it; Diverted tells the user then.
+void TDiskWatch::WriteBeside(TBook& book) {
+  book.SetModified();
+  Files.Saver().WriteNow({&book});
+}
+
 void TDiskWatch::Diverted(TBook* book, TSaveOutcome outcome, const QString& path) {
   const std::vector<TBook*> books = Books();
   // A book closed meanwhile is on disk already; nothing is left to do for it.
@@ -283,6 +299,15 @@ void TDiskWatch::Diverted(TBook* book, TSaveOutcome outcome, const QString& path
       Tell(Msg::ConflictKeptBeside(book->GetTitle(), TitleOf(path)));
       Services.RefreshTree();
       break;
+    case TSaveOutcome::Relinked: {
+      const QString title = book->GetTitle();
+      const QString linked = book->GetPath();
+      // The book goes on in the file written beside; the link is left as it was put.
+      book->FollowMove(path);
+      Services.Moved(linked, path);
+      Tell(Msg::RelinkedKeptBeside(title, TitleOf(path)));
+      break;
+    }
     case TSaveOutcome::Recreated:
       Tell(Msg::WrittenAgainAtItsPlace(QDir::toNativeSeparators(path)));
       Services.RefreshTree();

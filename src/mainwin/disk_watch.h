@@ -68,6 +68,7 @@ class TDiskWatch : public QObject {
   void Gone(TBook& book);
   // Reads the book's file into the open book; the current memo and caret stay where they can.
   void Reload(TBook& book);
+  void WriteBeside(TBook& book);
   void Diverted(TBook* book, TSaveOutcome outcome, const QString& path);
   void Hold(const std::vector<TBook*>& books, const QString& folder);
   void LookForReturn();

@@ -1,14 +1,19 @@
 // A save replaces a book's file only when nobody else wrote it since the book read or wrote it.
 #include "book/book.h"
 #include "book/book_file_writer.h"
+#include "book/book_format.h"
+#include "book/disk_stamp.h"
 #include "book/file_manager.h"
+#include "book/history_keeper.h"
 #include "test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -180,6 +185,118 @@ TEST_F(DiskCheck, AHeldBookWaitsOutTheAutosaveButNotTheLastWrite) {
   EXPECT_FALSE(ReadBytes(book->GetPath()).contains("mine after"));
   EXPECT_TRUE(Manager.Saver().WriteNow({book}).empty());
   EXPECT_TRUE(ReadBytes(book->GetPath()).contains("mine after"));
+}
+
+// What one user of a shared book folder can do to another: put a link where an open book's file
+// was, to a file elsewhere that the other can write.
+enum class TOutside : quint8 { File, Fifo, Nothing };
+// How the book meets the link before it saves: not at all, by reading its file again, or by
+// taking its path's stamp as it is now (what a failed reading again does).
+enum class TMeeting : quint8 { None, ReadAgain, StampRetaken };
+struct TRelinkCase {
+  const char* Name;
+  TOutside Outside;
+  TMeeting Meeting;
+};
+
+void Relink(const QString& path, const QString& target) {
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+struct stat LinkStatus(const QString& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+  return status;
+}
+
+TEST_F(DiskCheck, ABookWhoseFileBecameALinkIsNeverReadOrWrittenThroughItAndGoesBeside) {
+  const TRelinkCase cases[] = {
+      {"file, read again", TOutside::File, TMeeting::ReadAgain},
+      {"file, stamp retaken", TOutside::File, TMeeting::StampRetaken},
+      {"fifo", TOutside::Fifo, TMeeting::None},
+      {"fifo, stamp retaken", TOutside::Fifo, TMeeting::StampRetaken},
+      {"nothing there yet", TOutside::Nothing, TMeeting::None},
+  };
+  THistoryKeeper history(Home.path() + QStringLiteral("/Extra/History"));
+  Manager.SetHistory(&history);
+  const QString elsewhere = Home.path() + QStringLiteral("/Elsewhere/");
+  QDir().mkpath(elsewhere);
+  int number = 0;
+  for (const TRelinkCase& relink : cases) {
+    SCOPED_TRACE(relink.Name);
+    Diversions.clear();
+    const QString title = QStringLiteral("Book%1").arg(++number);
+    TBook* book = EditedBook(QStringLiteral("sub/") + title + kBookExtension);
+    const QString path = book->GetPath();
+    const QString outside = elsewhere + title + kBookExtension;
+    if (relink.Outside == TOutside::File) WriteBytes(outside, kTheirs);
+    if (relink.Outside == TOutside::Fifo) {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(outside).constData(), 0600), 0);
+    }
+    Relink(path, outside);
+    if (relink.Meeting == TMeeting::ReadAgain) {
+      TBook fresh;
+      fresh.SetPath(path);
+      ASSERT_TRUE(fresh.LoadClean());
+      book->TakeContentsOf(fresh);
+      book->MemoAt(0)->SetText(QStringLiteral("mine after"));
+    }
+    if (relink.Meeting == TMeeting::StampRetaken) book->TakeDiskStamp(StampOfPath(path));
+    SaveAll();
+    switch (relink.Outside) {
+      case TOutside::File:
+        EXPECT_EQ(ReadBytes(outside), kTheirs);
+        EXPECT_EQ(LinkStatus(outside).st_nlink, 1U) << "kept in the history";
+        break;
+      case TOutside::Fifo:
+        EXPECT_TRUE(S_ISFIFO(LinkStatus(outside).st_mode));
+        break;
+      case TOutside::Nothing:
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        break;
+    }
+    EXPECT_EQ(LinkAt(path), QFile::encodeName(outside));
+    EXPECT_EQ(Diversions.size(), 1U);
+    if (Diversions.size() != 1U) continue;
+    EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Relinked);
+    EXPECT_TRUE(Diversions[0].Path.startsWith(Root() + QStringLiteral("sub/") + title + QStringLiteral(" (競合 ")));
+    EXPECT_TRUE(S_ISREG(LinkStatus(Diversions[0].Path).st_mode));
+    EXPECT_TRUE(ReadBytes(Diversions[0].Path).contains("<text>mine after</text>"));
+    EXPECT_TRUE(Failures.isEmpty());
+    EXPECT_FALSE(book->Modified()) << "its memos are on disk";
+  }
+}
+
+TEST_F(DiskCheck, ABookOpenedThroughALinkSavesThroughItAsBefore) {
+  const QString target = Home.path() + QStringLiteral("/Elsewhere/Linked.vopa");
+  WriteBytes(target, kTheirs);
+  const QString link = Root() + QStringLiteral("Linked.vopa");
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+  TBook* book = Manager.OpenFile(link);
+  ASSERT_TRUE(book);
+  for (const QString& text : {QStringLiteral("mine"), QStringLiteral("mine again")}) {
+    book->MemoAt(0)->SetText(text);
+    SaveAll();
+    EXPECT_TRUE(ReadBytes(target).contains("<text>" + text.toUtf8() + "</text>"));
+  }
+  EXPECT_TRUE(Diversions.empty());
+  EXPECT_TRUE(Failures.isEmpty());
+  EXPECT_EQ(LinkAt(link), QFile::encodeName(target));
+}
+
+TEST_F(DiskCheck, ADeletedBookWhoseFileBecameALinkKeepsNothingOfItsTargetInTheHistory) {
+  THistoryKeeper history(Home.path() + QStringLiteral("/Extra/History"));
+  Manager.SetHistory(&history);
+  TBook* book = EditedBook(QStringLiteral("Deleted.vopa"));
+  SaveAll();
+  const QString outside = Home.path() + QStringLiteral("/Elsewhere/Secret.vopa");
+  WriteBytes(outside, kTheirs);
+  const QString path = book->GetPath();
+  Relink(path, outside);
+  Manager.RemoveFile(book);
+  EXPECT_EQ(ReadBytes(outside), kTheirs);
+  EXPECT_EQ(LinkStatus(outside).st_nlink, 1U);
 }
 
 }  // namespace

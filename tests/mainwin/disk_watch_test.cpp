@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -144,6 +146,32 @@ TEST_F(DiskWatchTest, WhileTheBookFolderIsAwayNothingIsWrittenOrClosedAndItAllCo
   Action("acSave")->trigger();
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(BookPath()).contains("<text>before during</text>"));
+}
+
+TEST_F(DiskWatchTest, ABookFileReplacedByALinkIsNotReadAndTheBookGoesOnBesideIt) {
+  OpenSaved({"mine"}, 0);
+  const TBook* book = &Book();
+  const QString outside = Root() + QStringLiteral("Elsewhere/Secret.vopa");
+  QByteArray secret = ReadBytes(BookPath());
+  secret.replace("<text>mine</text>", "<text>secret</text>");
+  WriteBytes(outside, secret);
+  ASSERT_TRUE(QFile::remove(BookPath()));
+  ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(BookPath()).constData()), 0);
+  ASSERT_TRUE(Within([&] { return Notice("DiskChangeNotice"); }));
+  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「Test」のファイルがほかの場所へのリンク")));
+  EXPECT_EQ(&Book(), book);
+  EXPECT_EQ(Texts(Book()), QStringList{"mine"}) << "nothing was read through the link";
+  const QString beside = Book().GetPath();
+  EXPECT_TRUE(beside.startsWith(Root() + QStringLiteral("Books/Test (競合 "))) << beside.toStdString();
+  Notice("DiskChangeNotice")->close();
+  QApplication::setActiveWindow(Form.get());
+  Enter(0, 4);
+  Type(" typed");
+  Action("acSave")->trigger();
+  WaitForSaves();
+  EXPECT_EQ(ReadBytes(outside), secret);
+  EXPECT_TRUE(ReadBytes(beside).contains("<text>mine typed</text>"));
+  EXPECT_TRUE(QFileInfo(BookPath()).isSymLink());
 }
 
 TEST_F(DiskWatchTest, TheTrashChangedOnDiskIsReadAgain) {
