@@ -29,13 +29,13 @@ void RegisterFontSubstitutes() {
 
 // The stored place of a window when it is on a screen. Window systems keep places in 16 bits;
 // beyond that no screen is, and QRect's sums overflow.
-std::optional<QPoint> OnSomeScreen(const QRect& frame) {
+std::optional<QPoint> OnSomeScreen(const TWindowBounds& bounds) {
   constexpr int kFarthestPlace = 32767;
+  if (qAbs(qint64(bounds.Left)) > kFarthestPlace || qAbs(qint64(bounds.Top)) > kFarthestPlace) return std::nullopt;
+  const QRect frame(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const bool placeable = qAbs(qint64(frame.x())) <= kFarthestPlace && qAbs(qint64(frame.y())) <= kFarthestPlace;
-  const bool seen = placeable && std::any_of(screens.begin(), screens.end(), [&frame](const QScreen* screen) {
-                      return screen->geometry().intersects(frame);
-                    });
+  const bool seen = std::any_of(screens.begin(), screens.end(),
+                                [&frame](const QScreen* screen) { return screen->geometry().intersects(frame); });
   if (seen || screens.isEmpty()) return frame.topLeft();
   return std::nullopt;
 }
@@ -57,8 +57,7 @@ void TForm1::LoadSettings() {
   WindowModes->SetTrayIcon(Prm.TaskTrayIcon);
   // A window stored on a screen that is no longer there is placed by the window system, title bar
   // and all: moved to a screen's corner, its frame would go above it.
-  if (const std::optional<QPoint> place = OnSomeScreen(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height)))
-    move(*place);
+  if (const std::optional<QPoint> place = OnSomeScreen(bounds)) move(*place);
   resize(bounds.Width, bounds.Height);
   PaneSplitter->setSizes({bounds.ListWidth, qMax(1, bounds.Width - bounds.ListWidth)});
   if (bounds.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
