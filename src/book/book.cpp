@@ -6,6 +6,9 @@
 #include "book/book_host.h"
 #include "book/book_snapshot.h"
 #include "book/date_text.h"
+#include "book/memo_id.h"
+#include "book/memo_rev.h"
+#include "book/removed_memos.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -26,9 +29,21 @@ QString LoginName() {
 bool TBook::Save() {
   const quint64 arrivals = Arrivals();
   FLastSave = SaveBookFile(SnapshotToSave(*this), GetPath());
-  if (FLastSave.Outcome != TSaveOutcome::Conflict) FDiskStamp = FLastSave.Stamp;
+  TookSave(FLastSave);
   Written(arrivals);
   return true;
+}
+
+void TBook::TookSave(const TSaveResult& save) {
+  FLastSave = save;
+  // A merged file is read in by whoever watches the book: until then the book is as it was.
+  if (save.Outcome == TSaveOutcome::Merged) {
+    if (save.Ours) FBase = save.Ours;
+    return;
+  }
+  if (save.Outcome == TSaveOutcome::Conflict) return;
+  FDiskStamp = save.Stamp;
+  if (save.Content) FBase = save.Content;
 }
 
 void TBook::TakeDiskStamp(const TDiskStamp& stamp) {
@@ -36,7 +51,11 @@ void TBook::TakeDiskStamp(const TDiskStamp& stamp) {
   FDiskStamp = stamp;
 }
 
-bool TBook::Load() { return LoadBookFile(*this, GetPath()); }
+bool TBook::Load() {
+  const bool loaded = LoadBookFile(*this, GetPath());
+  SetBase(ContentOf(*this));
+  return loaded;
+}
 
 void TBook::New() {
   FOptions.Set(kOptType, kTypeBook);
@@ -52,7 +71,14 @@ void TBook::Deactivate(TBookHost& host) { host.BookLeft(TBookKind::Book); }
 int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
   Q_ASSERT(memo && index >= 0 && &from != this);
   // The copy kept for a crash between the two writes is the same memo, under the same identity.
-  memo->EnsureId();
+  const QString id = memo->EnsureId();
+  // Back in a book it left: a new version, so the record of its leaving does not take it again.
+  TRemovedMemos removed = TRemovedMemos::Parse(FOptions.Get(kOptRemovedMemos));
+  if (removed.Covers(id, TMemoRev::Parse(memo->GetOption(kOptRev)))) {
+    removed.Forget(id);
+    FOptions.Set(kOptRemovedMemos, removed.Text());
+    memo->Uncounted = true;
+  }
   from.Departures.push_back({Mark, ++Mark->Arrived, memo->FOptions, memo->Text()});
   index = std::min(index, Count());
   // Marked while it belongs to no book: an arrival is news of the list, not of the memo.
@@ -67,6 +93,7 @@ int TBook::AcceptMemo(std::unique_ptr<TSMemo> memo, int index, TBook& from) {
 std::unique_ptr<TSMemo> TBook::TakeMemo(int index) {
   Q_ASSERT(index >= 0 && index < Count());
   std::unique_ptr<TSMemo> memo = std::move(FMemos[size_t(index)]);
+  RecordRemoval(*memo);
   FMemos.erase(FMemos.begin() + index);
   if (FLastMemo == memo.get()) FLastMemo = nullptr;
   memo->FBook = nullptr;
@@ -89,6 +116,7 @@ void TBook::DeleteMemo(int index) {
   Q_ASSERT(index >= 0 && index < Count());
   // The remembered memo must never outlive its memo.
   if (FLastMemo == MemoAt(index)) FLastMemo = nullptr;
+  RecordRemoval(*MemoAt(index));
   FMemos.erase(FMemos.begin() + index);
   SetModified();
 }
@@ -105,7 +133,49 @@ int TBook::MoveMemo(int from, int to) {
   return to;
 }
 
+void TBook::RecordRemoval(const TSMemo& memo) {
+  const QString id = memo.GetOption(kOptId);
+  // A memo never saved has no other copy to come back from.
+  if (id.isEmpty()) return;
+  TRemovedMemos removed = TRemovedMemos::Parse(FOptions.Get(kOptRemovedMemos));
+  removed.Add(id, TMemoRev::Parse(memo.GetOption(kOptRev)), QDateTime::currentDateTimeUtc());
+  FOptions.Set(kOptRemovedMemos, removed.Text());
+}
+
+void TBook::CountChanges() {
+  for (const auto& memo : FMemos) {
+    memo->EnsureId();
+    if (!memo->Uncounted) continue;
+    TMemoRev rev = TMemoRev::Parse(memo->GetOption(kOptRev));
+    rev.Bump(ThisWriter());
+    memo->FOptions.Set(kOptRev, rev.Text());
+    memo->Uncounted = false;
+  }
+}
+
+void TBook::GiveIdsByPlace() {
+  for (int i = 0; i < Count(); ++i) {
+    TSMemo& memo = *FMemos[size_t(i)];
+    if (memo.GetOption(kOptId).isEmpty()) memo.FOptions.Set(kOptId, MemoIdByPlace(i, memo.FText));
+  }
+}
+
+void TBook::TakeContent(const TBookContent& content) {
+  std::vector<std::unique_ptr<TSMemo>> memos;
+  memos.reserve(content.Memos.size());
+  for (const TMemoContent& each : content.Memos) {
+    auto memo = std::make_unique<TSMemo>(this);
+    memo->FOptions = each.Options;
+    memo->FText = each.Text;
+    memos.push_back(std::move(memo));
+  }
+  FMemos = std::move(memos);
+  FOptions = content.Options;
+  FLastMemo = nullptr;
+}
+
 void TBook::TakeContentsOf(TBook& fresh) {
+  FBase = fresh.FBase;
   FMemos = std::move(fresh.FMemos);
   fresh.FMemos.clear();
   for (const auto& memo : FMemos) memo->FBook = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/book_content.h"
 #include "book/book_file_writer.h"
 #include "book/disk_stamp.h"
 #include "book/memo.h"
@@ -79,6 +80,19 @@ class TBook : public QObject, public TQumFile {
   void TakeContentsOf(TBook& fresh);
   // Whether other holds the same memos (texts and options) and options.
   bool SameContentsAs(const TBook& other) const;
+  // Takes content's memos and options in place of its own; no memo is remembered as the last one.
+  void TakeContent(const TBookContent& content);
+
+  // Each memo changed in its text, title or type since the last count gets one more change of
+  // this writer in its version, and every memo an identity: done once per save.
+  void CountChanges();
+  // Memos read without an identity get one made of their place and text: every machine that
+  // reads the same file gives the same memo the same identity.
+  void GiveIdsByPlace();
+  // The book's file as this program last read or wrote it: what a merge tells changes by.
+  const TBookContent& Base() const { return *FBase; }
+  void SetBase(TBookContent base) { FBase = std::make_shared<const TBookContent>(std::move(base)); }
+  std::shared_ptr<const TBookContent> SharedBase() const { return FBase; }
 
   // The books that took memos from this one and whose files do not hold them yet: a crash
   // between two writes loses nothing when those are written before this one.
@@ -116,8 +130,10 @@ class TBook : public QObject, public TQumFile {
   // The folder the book lives under; no save writes while it is out of reach.
   const TDiskRoot& DiskRoot() const { return FDiskRoot; }
   void SetDiskRoot(const TDiskRoot& root) { FDiskRoot = root; }
-  // Where the last Save put the book.
+  // Where the last save put the book.
   const TSaveResult& LastSave() const { return FLastSave; }
+  // Takes what a save of the book did: where the file now is, and what it holds.
+  void TookSave(const TSaveResult& save);
   // A held book stays modified and out of the autosave's passes until it is let go.
   bool Held() const { return FHeld; }
   void SetHeld(bool held) { FHeld = held; }
@@ -131,6 +147,8 @@ class TBook : public QObject, public TQumFile {
 
  private:
   void ForgetWrittenDepartures();
+  // The memo leaves the book: other copies of the book must not bring it back.
+  void RecordRemoval(const TSMemo& memo);
 
   TOptionList FOptions;
   TBookForm FLoadedForm = TBookForm::Xml;
@@ -138,6 +156,7 @@ class TBook : public QObject, public TQumFile {
   TDiskStamp FDiskStamp;
   TDiskRoot FDiskRoot;
   TSaveResult FLastSave;
+  std::shared_ptr<const TBookContent> FBase = std::make_shared<const TBookContent>();
   bool FHeld = false;
 
   std::vector<std::unique_ptr<TSMemo>> FMemos;

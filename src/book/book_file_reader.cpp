@@ -368,10 +368,15 @@ int ReadBookFile(TBook& book, const QString& path, TDamagedBook damaged) {
 
 }  // namespace
 
-bool LoadBookFile(TBook& book, const QString& path) { return ReadBookFile(book, path, TDamagedBook::Repair) >= 0; }
+bool LoadBookFile(TBook& book, const QString& path) {
+  const bool read = ReadBookFile(book, path, TDamagedBook::Repair) >= 0;
+  book.GiveIdsByPlace();
+  return read;
+}
 
 bool ReadBookFileAsItIs(TBook& book, const QString& path, int& damagedFrom) {
   damagedFrom = ReadBookFile(book, path, TDamagedBook::AsItIs);
+  book.GiveIdsByPlace();
   if (damagedFrom >= 0) return true;
   damagedFrom = 0;
   return false;

@@ -1,7 +1,9 @@
 #include "book/book_file_writer.h"
 
 #include "book/book.h"
+#include "book/book_file_reader.h"
 #include "book/book_format.h"
+#include "book/book_merge.h"
 #include "book/book_snapshot.h"
 #include "book/free_book_path.h"
 #include "book/history_keeper.h"
@@ -205,29 +207,74 @@ TSaveResult SaveBeside(const TBookSnapshot& book, const QString& path, TSaveOutc
   // A new file: a link put at its name meanwhile is refused like any other.
   const std::optional<TDiskStamp> stamp = WriteBookFile(book, beside, {}, [] { return true; });
   if (!stamp) throw EVopaError(SaveFailureText(beside, EEXIST, {}));
-  return {outcome, beside, *stamp};
+  TSaveResult result;
+  result.Outcome = outcome;
+  result.Path = beside;
+  result.Stamp = *stamp;
+  return result;
 }
+
+// What another writer left at path, as a merge takes it: none when it is no sound book of the
+// XML form (cut short, plain text, unreadable), which no merge may take for the whole book.
+std::optional<std::pair<TBookContent, TDiskStamp>> TheirBook(const QString& path) {
+  TBook theirs;
+  int damagedFrom = 0;
+  try {
+    if (!ReadBookFileAsItIs(theirs, path, damagedFrom)) return std::nullopt;
+  } catch (const EVopaError&) {
+    return std::nullopt;
+  }
+  if (damagedFrom > 0 || theirs.LoadedForm() != TBookForm::Xml) return std::nullopt;
+  return std::make_pair(ContentOf(theirs), theirs.DiskStamp());
+}
+
+// How often a save merges again with a file that changed while the merge was written.
+constexpr int kMergeAttempts = 3;
 
 }  // namespace
 
-TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path) {
-  if (!book.Root.Reachable()) throw EBookUnreachable(Msg::BookFolderUnreachable(path, book.Root.Path));
-  if (LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
-  const bool checked = book.Expected.Exists;
-  if (checked && !StillTheSame(book.Expected, path)) {
-    if (QFileInfo::exists(path)) return SaveBeside(book, path, TSaveOutcome::Conflict);
-    // Gone from under a folder that is still there: the book goes back to its place.
-    QDir().mkpath(QFileInfo(path).path());
+TSaveResult SaveBookFile(const TBookSnapshot& snapshot, const QString& path) {
+  if (!snapshot.Root.Reachable()) throw EBookUnreachable(Msg::BookFolderUnreachable(path, snapshot.Root.Path));
+  if (LinkMoved(snapshot.Expected, path)) return SaveBeside(snapshot, path, TSaveOutcome::Relinked);
+  // The texts are finished once: the same strings are written and kept as what the file holds.
+  auto ours = std::make_shared<const TBookContent>(ContentOf(snapshot));
+  TBookSnapshot book(snapshot, *ours);
+  std::shared_ptr<const TBookContent> content = ours;
+  TSaveResult result;
+  for (int attempt = 0;; ++attempt) {
+    const bool checked = book.Expected.Exists;
+    if (checked && !StillTheSame(book.Expected, path)) {
+      if (QFileInfo::exists(path)) {
+        auto theirs = book.Base && attempt < kMergeAttempts ? TheirBook(path) : std::nullopt;
+        if (!theirs) return SaveBeside(book, path, TSaveOutcome::Conflict);
+        TMergeResult merged = MergeBooks(*book.Base, *ours, theirs->first);
+        content = std::make_shared<const TBookContent>(std::move(merged.Book));
+        book = TBookSnapshot(snapshot, *content);
+        book.Expected = theirs->second;
+        book.Expected.Link = snapshot.Expected.Link;
+        result.Outcome = TSaveOutcome::Merged;
+        result.Ours = ours;
+        result.KeptBoth << merged.KeptBoth;
+        continue;
+      }
+      // Gone from under a folder that is still there: the book goes back to its place.
+      QDir().mkpath(QFileInfo(path).path());
+    }
+    const bool recreated = checked && !QFileInfo::exists(path);
+    const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, book.Expected.Link, [&] {
+      // Another writer may have come while this one wrote: its file is never replaced.
+      if (checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path)) return false;
+      // The file about to be replaced goes to the history first; that never stops the save.
+      if (book.History && !recreated) book.History->Keep(path);
+      return true;
+    });
+    if (!stamp && LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
+    // Changed while this was written: merged with that again.
+    if (!stamp) continue;
+    if (recreated && result.Outcome == TSaveOutcome::Written) result.Outcome = TSaveOutcome::Recreated;
+    result.Path = path;
+    result.Stamp = *stamp;
+    result.Content = content;
+    return result;
   }
-  const bool recreated = checked && !QFileInfo::exists(path);
-  const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, book.Expected.Link, [&] {
-    // Another writer may have come while this one wrote: its file is never replaced.
-    if (checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path)) return false;
-    // The file about to be replaced goes to the history first; that never stops the save.
-    if (book.History && !recreated) book.History->Keep(path);
-    return true;
-  });
-  if (!stamp && LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
-  if (!stamp) return SaveBeside(book, path, TSaveOutcome::Conflict);
-  return {recreated ? TSaveOutcome::Recreated : TSaveOutcome::Written, path, *stamp};
 }

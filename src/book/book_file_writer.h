@@ -1,9 +1,12 @@
 #pragma once
 
+#include "book/book_content.h"
 #include "book/disk_stamp.h"
 #include "book/vopa_error.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 struct TBookSnapshot;
 
@@ -11,7 +14,8 @@ struct TBookSnapshot;
 enum class TSaveOutcome : quint8 {
   Written,      // over its own file, which was as the book last read or wrote it
   Recreated,    // at its place, where its file had gone
-  Conflict,     // beside its file, which another writer had changed: the file is left as it is
+  Merged,       // over its own file, which another writer had changed: memo by memo with that change
+  Conflict,     // beside its file, which another writer changed into what no merge can read
   Relinked,     // beside its file, which had become a link to another place: nothing went through it
   Unreachable,  // nowhere: the folder the book lives under is out of reach
 };
@@ -26,13 +30,20 @@ struct TSaveResult {
   QString Path;
   // The file written, as it is on disk now.
   TDiskStamp Stamp;
+  // What the file written holds (none: nothing was written at the book's place).
+  std::shared_ptr<const TBookContent> Content;
+  // Merged: the book as the save found it, which the merge took as this program's side, and the
+  // memos changed on both sides apart (see TMergeResult).
+  std::shared_ptr<const TBookContent> Ours;
+  QStringList KeptBoth;
 };
 
 // Writes the whole book file through a temporary file: the XML declaration, CR LF
 // between elements, two spaces of indentation per level, the root "VopaMemoBook" and
 // one "Memo" per non-empty memo. The file at path is replaced only when it is still what
-// the snapshot expects (see TSaveOutcome); never when the snapshot's root is out of reach, and
-// never through a symbolic link the snapshot's stamp did not see at path.
+// the snapshot expects, or after the book was merged with what another writer left there (see
+// TSaveOutcome); never when the snapshot's root is out of reach, and never through a symbolic
+// link the snapshot's stamp did not see at path.
 // Throws EVopaError on any failure and then leaves the previous file as it was.
 TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path);
 

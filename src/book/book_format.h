@@ -45,6 +45,8 @@ inline constexpr char kXmlMemoText[] = "MemoText";
 inline const QString kOptSaveVersion = QStringLiteral("SaveVirsion");
 inline const QString kOptCreateDateTime = QStringLiteral("CreateDateTime");
 inline const QString kOptCreator = QStringLiteral("Creator");
+// The memos taken out of the book lately (see TRemovedMemos).
+inline const QString kOptRemovedMemos = QStringLiteral("RemovedMemos");
 inline const QString kTypeBook = QStringLiteral("Book");
 inline const QString kTypeTrash = QStringLiteral("Trash");
 
@@ -58,6 +60,10 @@ inline const QString kOptImported = QStringLiteral("Imported");
 // joined into it, separated by blanks.
 inline const QString kOptId = QStringLiteral("ID");
 inline const QString kOptJoinedIds = QStringLiteral("JoinedIDs");
+// A memo's version (see TMemoRev), and the time a merge kept it beside another machine's
+// version of the same memo changed at the same time.
+inline const QString kOptRev = QStringLiteral("Rev");
+inline const QString kOptConflict = QStringLiteral("Conflict");
 
 // The "Type" option values the program writes for memos, and the value of a set mark
 // ("Transfered", "Imported").

@@ -59,7 +59,7 @@ struct TBookSaver::TPass {
     std::vector<TFailure> failures;
     for (const TJob& job : Jobs) {
       if (job.Written) job.Book->Written(job.Arrivals);
-      if (job.Written && job.Result.Outcome != TSaveOutcome::Conflict) job.Book->SetDiskStamp(job.Result.Stamp);
+      if (job.Written) job.Book->TookSave(job.Result);
       // A book written with memos it gave away is written again once their new book holds them.
       if (!job.Written || job.KeepDepartures) job.Book->SetModified();
       if (!job.Failure.isEmpty()) failures.push_back({job.Book, job.Failure, job.Unreachable});

@@ -65,6 +65,7 @@ QString TSMemo::EnsureId() {
 
 void TSMemo::Changed(TMemoAspect aspect) {
   Touch();
+  if (aspect != TMemoAspect::Option) Uncounted = true;
   if (FBook) emit FBook->MemoChanged(this, aspect);
 }
 

@@ -73,6 +73,9 @@ class TSMemo {
   // Touches the memo and tells its book what changed.
   void Changed(TMemoAspect aspect);
 
+  // Changed in its text, title or type since its version last counted a change.
+  bool Uncounted = false;
+
   TBook* FBook;
   TOptionList FOptions;
   // Filled from Pending on the first read after an edit.

@@ -4,10 +4,19 @@
 #include "book/memo.h"
 #include "book/option_list.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 QString NewMemoId() {
   return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+QString MemoIdByPlace(int index, const QString& text) {
+  constexpr qsizetype kIdLength = 16;
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  hash.addData(QByteArray::number(index) + '\n');
+  hash.addData(text.toUtf8());
+  return QString::fromLatin1(hash.result().toHex().left(kIdLength));
 }
 
 void DropIdentity(TOptionList& options) {

@@ -8,6 +8,9 @@ class TSMemo;
 // A new identity for a memo: 16 lower-case hex digits, 64 random bits.
 QString NewMemoId();
 
+// The identity of a memo read without one, made of its place in the book and its text.
+QString MemoIdByPlace(int index, const QString& text);
+
 // Options a new memo takes from another memo's: without that memo's identity, so no two
 // memos ever share one.
 void DropIdentity(TOptionList& options);

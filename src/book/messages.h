@@ -165,15 +165,31 @@ inline QString SaveRetrying() { return QStringLiteral("保存できません。�
 inline QString SaveWorksAgain() { return QStringLiteral("保存できるようになりました。"); }
 
 // Books changed on disk by other writers.
-inline QString ReloadedFromDisk(const QString& title) {
-  return QStringLiteral("ディスク上で変更されたため再読み込みしました: %1").arg(title);
+inline QString MergedFromElsewhere(const QString& title) {
+  return QStringLiteral("他の端末での変更を取り込みました: %1").arg(title);
 }
 inline QString DiskChangesCaption() { return QStringLiteral("ディスク上の変更"); }
-inline QString ConflictKeptBeside(const QString& title, const QString& besideTitle) {
+// Titles of memos kept twice, at most a few of them named.
+inline QString KeptBothVersions(const QString& title, const QStringList& memos) {
+  constexpr qsizetype kNamed = 5;
+  QString names = memos.mid(0, kNamed).join(QStringLiteral("」「"));
+  if (memos.size() > kNamed) names += QStringLiteral("」ほか %1 件「").arg(memos.size() - kNamed);
   return QStringLiteral(
-             "「%1」はほかのプログラムでも変更されていました。このプログラムでの変更は「%2」に保存し、"
-             "「%1」はディスク上の内容で読み込み直しました。")
+             "「%1」のメモ「%2」は、ほかの端末でも同時に変更されていました。両方の版を残しています。"
+             "ほかの端末の版が元の場所に、この端末の版がそのすぐ下にあります。")
+      .arg(title, names);
+}
+inline QString UnmergeableKeptBeside(const QString& title, const QString& besideTitle) {
+  return QStringLiteral(
+             "「%1」のファイルは、ほかのプログラムが書いている途中か、ブックとして読めない内容になっていました。"
+             "このプログラムでの変更は「%2」に保存しました。ファイルが読めるようになりしだい取り込みます。")
       .arg(title, besideTitle);
+}
+inline QString DamagedChangeKeptAside(const QString& title, const QString& aside) {
+  return QStringLiteral(
+             "「%1」のファイルは、ほかのプログラムが書いたあとも壊れたままでした。そのファイルは %2 に写して残し、"
+             "読めたところまでをこのブックに取り込みました。")
+      .arg(title, aside);
 }
 inline QString RelinkedKeptBeside(const QString& title, const QString& besideTitle) {
   return QStringLiteral(

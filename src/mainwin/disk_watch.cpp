@@ -1,10 +1,13 @@
 #include "mainwin/disk_watch.h"
 
 #include "book/book.h"
+#include "book/book_file_reader.h"
 #include "book/book_format.h"
+#include "book/book_merge.h"
 #include "book/current_book.h"
 #include "book/disk_stamp.h"
 #include "book/file_manager.h"
+#include "book/keep_aside.h"
 #include "book/messages.h"
 #include "book/vopa_error.h"
 #include "folders/entry_identity.h"
@@ -29,6 +32,14 @@ constexpr qint64 kVanishWindowMs = 5000;
 constexpr int kManyBooks = 10;
 constexpr int kReturnPollMs = 1000;
 constexpr int kBottomBarNoteMs = 5000;
+// A file read cut short is read again once it stood still this long, and taken as it is after
+// the longest wait.
+constexpr int kSettlePollMs = 250;
+constexpr qint64 kStillMs = 1000;
+constexpr qint64 kSettleLongestMs = 30000;
+// A sync service renames by writing the book anew under the new name: a file that new holding
+// most of the book's memos is the book.
+constexpr qint64 kNewFileMs = 10000;
 
 // The path the file with stamp's inode has now: renamed in its folder, moved into a folder beside
 // it or one level up or down, or its folder renamed. Moves further away count as gone.
@@ -58,6 +69,33 @@ QString RenamedTo(const TDiskStamp& stamp, const QString& oldPath) {
 
 QString TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
+// A book file in the folder of oldPath, written lately and open as no book, that holds most
+// of the memos base held.
+QString WrittenAnewAs(const TBookContent& base, const QString& oldPath, const std::vector<TBook*>& open) {
+  QSet<QString> ids;
+  for (const TMemoContent& memo : base.Memos) ids.insert(memo.Options.Get(kOptId));
+  ids.remove(QString());
+  if (ids.isEmpty()) return {};
+  const QDateTime lately = QDateTime::currentDateTimeUtc().addMSecs(-kNewFileMs);
+  const QDir folder = QFileInfo(oldPath).dir();
+  for (const QFileInfo& file : folder.entryInfoList({u'*' + kBookExtension}, QDir::Files)) {
+    if (file.isSymLink() || file.lastModified().toUTC() < lately) continue;
+    const QString path = file.filePath();
+    if (std::any_of(open.begin(), open.end(), [&path](const TBook* book) { return book->GetPath() == path; })) continue;
+    TBook candidate;
+    int damagedFrom = 0;
+    try {
+      if (!ReadBookFileAsItIs(candidate, path, damagedFrom)) continue;
+    } catch (const EVopaError&) {
+      continue;
+    }
+    const auto shared = std::count_if(candidate.Memos().begin(), candidate.Memos().end(),
+                                      [&ids](const auto& memo) { return ids.contains(memo->GetOption(kOptId)); });
+    if (shared * 2 >= ids.size()) return path;
+  }
+  return {};
+}
+
 }  // namespace
 
 TDiskWatch::TDiskWatch(QWidget& window, TQumFileManager& files, TBook& trash, TCurrentBook& current, QLabel& saveState,
@@ -73,6 +111,8 @@ TDiskWatch::TDiskWatch(QWidget& window, TQumFileManager& files, TBook& trash, TC
   ReturnPoll.setInterval(kReturnPollMs);
   connect(&Debounce, &QTimer::timeout, this, [this] { Errors.Run([this] { Check(); }); });
   connect(&ReturnPoll, &QTimer::timeout, this, [this] { Errors.Run([this] { LookForReturn(); }); });
+  SettlePoll.setInterval(kSettlePollMs);
+  connect(&SettlePoll, &QTimer::timeout, this, [this] { Errors.Run([this] { LookAtUnsettled(); }); });
   connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &TDiskWatch::Arm);
   connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &TDiskWatch::Arm);
   // Told inside a save that may run within a command: looked at once the command is over.
@@ -149,6 +189,7 @@ void TDiskWatch::Check() {
   std::vector<TBook*> changed;
   std::vector<TBook*> gone;
   for (TBook* book : books) {
+    if (Unsettled.contains(book)) continue;
     // Only the file's status, on the window's thread; the save looks at the content where needed.
     if (LooksTheSame(book->DiskStamp(), book->GetPath())) {
       GoneSince.erase(book);
@@ -194,18 +235,10 @@ void TDiskWatch::Check() {
   Follow();
 }
 
-void TDiskWatch::Changed(TBook& book) {
-  if (!book.Modified()) {
-    Reload(book);
-    return;
-  }
-  // The save finds the file changed and writes this book beside it; Diverted reads the file then.
-  Files.Saver().WriteNow({&book});
-}
-
 bool TDiskWatch::FollowRename(TBook& book) {
   const QString path = book.GetPath();
-  const QString renamed = RenamedTo(book.DiskStamp(), path);
+  QString renamed = RenamedTo(book.DiskStamp(), path);
+  if (renamed.isEmpty()) renamed = WrittenAnewAs(book.Base(), path, Books());
   if (renamed.isEmpty()) return false;
   const QString oldFolder = QFileInfo(path).path() + u'/';
   const QString newFolder = QFileInfo(renamed).path() + u'/';
@@ -228,7 +261,7 @@ void TDiskWatch::Gone(TBook& book) {
   Services.CloseBook(&book);
 }
 
-void TDiskWatch::Reload(TBook& book) {
+void TDiskWatch::Changed(TBook& book) {
   Files.WaitForSaves();
   // A link put in place of the book's file leads to a file that is not the book.
   if (LinkMoved(book.DiskStamp(), book.GetPath())) {
@@ -236,9 +269,9 @@ void TDiskWatch::Reload(TBook& book) {
     return;
   }
   TBook fresh;
-  fresh.SetPath(book.GetPath());
+  int damagedFrom = 0;
   try {
-    if (!fresh.LoadClean()) return;
+    if (!ReadBookFileAsItIs(fresh, book.GetPath(), damagedFrom)) return;
   } catch (const EVopaError& error) {
     // Told once per change: the stamp moves on, so the same file is not read again and again.
     book.TakeDiskStamp(StampOfPath(book.GetPath()));
@@ -250,10 +283,39 @@ void TDiskWatch::Reload(TBook& book) {
     WriteBeside(book);
     return;
   }
-  if (book.SameContentsAs(fresh)) {
-    book.TakeDiskStamp(fresh.DiskStamp());
+  // Cut short, or emptied to be written again: another writer may be half way.
+  if (damagedFrom > 0 || fresh.LoadedForm() != TBookForm::Xml) {
+    AwaitStill(book);
     return;
   }
+  MergeIn(book, fresh, true);
+}
+
+void TDiskWatch::MergeIn(TBook& book, TBook& fresh, bool whole) {
+  // Keys typed so far are a change of this side.
+  book.CountChanges();
+  const TBookContent ours = ContentOf(book);
+  TBookContent theirs = ContentOf(fresh);
+  TMergeResult merged = MergeBooks(book.Base(), ours, theirs, whole);
+  book.TakeDiskStamp(fresh.DiskStamp());
+  const bool takesAnything = !SameBook(merged.Book, ours);
+  const bool fileLacksAnything = !whole || !SameBook(merged.Book, theirs);
+  book.SetBase(std::move(theirs));
+  if (takesAnything) {
+    TakeIn(book, merged.Book);
+    ShowInBottomBar(Msg::MergedFromElsewhere(book.GetTitle()));
+  }
+  if (!merged.KeptBoth.isEmpty()) Tell(Msg::KeptBothVersions(book.GetTitle(), merged.KeptBoth));
+  if (fileLacksAnything) {
+    // Written back at once, so that every copy of the book comes to the same memos.
+    book.SetModified();
+    Files.Saver().WriteNow({&book});
+  } else {
+    book.ClearModified();
+  }
+}
+
+void TDiskWatch::TakeIn(TBook& book, const TBookContent& content) {
   const bool current = &book == Current.Book();
   const TSMemo* memo = current ? Current.Memo() : book.LastMemo();
   const QString id = memo ? memo->GetOption(kOptId) : QString();
@@ -261,21 +323,87 @@ void TDiskWatch::Reload(TBook& book) {
   const int index = memo ? book.IndexOf(memo) : -1;
   const std::optional<TTextMatch> caret = current && memo ? Services.Selection() : std::nullopt;
   if (current) Services.SetCurrentBook(nullptr);
-  book.TakeContentsOf(fresh);
+  book.TakeContent(content);
   TSMemo* again = nullptr;
   if (!id.isEmpty())
     for (const auto& each : book.Memos())
       if (each->GetOption(kOptId) == id) again = each.get();
   if (!again && index >= 0 && book.Count() > 0) again = book.MemoAt(std::min(index, book.Count() - 1));
   book.SetLastMemo(again);
-  if (current) {
-    Services.SetCurrentBook(&book);
-    // The caret stays where the text up to it is still the same (another writer's change below it).
-    if (again && Current.Memo() == again && caret &&
-        QStringView(again->Text()).startsWith(QStringView(text).left(caret->Start + caret->Length)))
-      Services.Select(*caret);
+  if (!current) return;
+  Services.SetCurrentBook(&book);
+  if (!again || Current.Memo() != again || !caret) return;
+  // The caret stays by the text around it: where the text before it is the same, else where the
+  // text after it is (a change above it), else as near as the text allows.
+  const QString& now = again->Text();
+  const QStringView before = QStringView(text).left(caret->Start + caret->Length);
+  const QStringView after = QStringView(text).mid(caret->Start);
+  if (QStringView(now).startsWith(before))
+    Services.Select(*caret);
+  else if (QStringView(now).endsWith(after))
+    Services.Select({int(now.size() - after.size()), 0});
+  else
+    Services.Select({int(std::min<qsizetype>(caret->Start, now.size())), 0});
+}
+
+void TDiskWatch::AwaitStill(TBook& book) {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  if (Unsettled.try_emplace(&book, TUnsettled{now, now, StampOfPath(book.GetPath())}).second) {
+    // Nothing is saved over a file another writer may be writing.
+    book.SetHeld(true);
+    SettlePoll.start();
   }
-  ShowInBottomBar(Msg::ReloadedFromDisk(book.GetTitle()));
+}
+
+void TDiskWatch::Settled(TBook* book) {
+  Unsettled.erase(book);
+  if (std::find(Held.begin(), Held.end(), book) == Held.end()) book->SetHeld(false);
+  if (Unsettled.empty()) SettlePoll.stop();
+}
+
+void TDiskWatch::LookAtUnsettled() {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  std::vector<TBook*> books;
+  for (const auto& [book, unsettled] : Unsettled) books.push_back(book);
+  for (TBook* book : books) {
+    TUnsettled& unsettled = Unsettled.at(book);
+    const TDiskStamp stamp = StampOfPath(book->GetPath());
+    if (!stamp.Exists) {
+      // Gone: the watch's own look decides.
+      Settled(book);
+      Arm();
+      continue;
+    }
+    if (stamp != unsettled.Last) {
+      unsettled.Last = stamp;
+      unsettled.StillSince = now;
+      continue;
+    }
+    if (unsettled.StillSince.msecsTo(now) < kStillMs) continue;
+    TBook fresh;
+    int damagedFrom = 0;
+    try {
+      if (!ReadBookFileAsItIs(fresh, book->GetPath(), damagedFrom)) continue;
+    } catch (const EVopaError&) {
+      damagedFrom = -1;
+    }
+    const bool sound = damagedFrom == 0 && fresh.LoadedForm() == TBookForm::Xml;
+    if (!sound && unsettled.Since.msecsTo(now) < kSettleLongestMs) {
+      unsettled.StillSince = now;
+      continue;
+    }
+    Settled(book);
+    if (!sound) {
+      // Damaged for good: kept as it is, and the book merged with what could be read of it.
+      try {
+        const QString aside = KeepDamagedCopy(book->GetPath());
+        Tell(Msg::DamagedChangeKeptAside(book->GetTitle(), QDir::toNativeSeparators(aside)));
+      } catch (const EVopaError& error) {
+        Tell(error.Message);
+      }
+    }
+    MergeIn(*book, fresh, sound);
+  }
 }
 
 // The save finds the link and writes the book beside it; Diverted tells the user then.
@@ -289,14 +417,16 @@ void TDiskWatch::Diverted(TBook* book, TSaveOutcome outcome, const QString& path
   // A book closed meanwhile is on disk already; nothing is left to do for it.
   if (std::find(books.begin(), books.end(), book) == books.end()) return;
   switch (outcome) {
+    case TSaveOutcome::Merged:
+      if (!book->LastSave().KeptBoth.isEmpty())
+        Tell(Msg::KeptBothVersions(book->GetTitle(), book->LastSave().KeptBoth));
+      // The merge is on disk; the book takes it in as any change of its file.
+      Changed(*book);
+      break;
     case TSaveOutcome::Conflict:
-      // Typed while the save went beside: that goes beside too before the file is read.
-      if (book->Modified()) {
-        Files.Saver().WriteNow({book});
-        return;
-      }
-      Reload(*book);
-      Tell(Msg::ConflictKeptBeside(book->GetTitle(), TitleOf(path)));
+      // What another writer left could not be merged: this side went beside, the file waits.
+      Tell(Msg::UnmergeableKeptBeside(book->GetTitle(), TitleOf(path)));
+      Changed(*book);
       Services.RefreshTree();
       break;
     case TSaveOutcome::Relinked: {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "book/book_content.h"
 #include "book/book_file_writer.h"
+#include "book/disk_stamp.h"
 #include "book/text_find.h"
 
 #include <QDateTime>
@@ -37,10 +39,12 @@ struct TDiskWatchServices {
 };
 
 // Books that other writers change on disk (a sync service, a second copy of the program, another
-// tool). An unmodified book whose file changed is read again in place; one with edits of its own
-// keeps them beside the file (the save writes them there) and is read again. A file that went is
-// followed when it was renamed, else closed or written again. When the book folder goes out of
-// reach, or most books go at once, nothing is written or closed until it is back.
+// tool). A changed file is merged with the open book memo by memo, and the merge written back at
+// once when it holds anything the file lacks. A file that reads as cut short is left alone until it
+// has stood still: meanwhile the book is held, never replaced by what could be read. A file that
+// went is followed when it was renamed (found by its inode, or by its memos when a sync service
+// wrote it anew under the new name), else closed or written again. When the book folder goes out
+// of reach, or most books go at once, nothing is written or closed until it is back.
 class TDiskWatch : public QObject {
   Q_OBJECT
  public:
@@ -62,12 +66,20 @@ class TDiskWatch : public QObject {
   std::vector<TBook*> Books() const;
   // Whether what went looks like a drive or a synchronised folder going away.
   bool MostAreGone(int goneBooks, int openBooks) const;
-  // Whether the book's file was renamed on disk (found by its inode) and the book followed it.
+  // Whether the book's file was renamed on disk and the book followed it.
   bool FollowRename(TBook& book);
+  // Reads the book's changed file and merges it in, or waits for it to stand still.
   void Changed(TBook& book);
   void Gone(TBook& book);
-  // Reads the book's file into the open book; the current memo and caret stay where they can.
-  void Reload(TBook& book);
+  // Merges fresh, the book's file just read (whole: not cut short), into the book and writes the
+  // merge back when the file lacks part of it.
+  void MergeIn(TBook& book, TBook& fresh, bool whole);
+  // The book takes content in place of its memos; the current memo and caret stay where they can.
+  void TakeIn(TBook& book, const TBookContent& content);
+  // A file read as cut short or as no book is looked at again once it stood still a while.
+  void AwaitStill(TBook& book);
+  void LookAtUnsettled();
+  void Settled(TBook* book);
   void WriteBeside(TBook& book);
   void Diverted(TBook* book, TSaveOutcome outcome, const QString& path);
   void Hold(const std::vector<TBook*>& books, const QString& folder);
@@ -92,6 +104,14 @@ class TDiskWatch : public QObject {
   std::vector<QDateTime> TreeVanished;
   bool TreeConfirmed = false;
   std::vector<TBook*> Held;
+  // Books whose file was last read cut short: since when, and since when it stood still as Last.
+  struct TUnsettled {
+    QDateTime Since;
+    QDateTime StillSince;
+    TDiskStamp Last;
+  };
+  std::map<TBook*, TUnsettled> Unsettled;
+  QTimer SettlePoll;
   QPointer<QMessageBox> Notice;
   QPointer<QMessageBox> UnreachableNotice;
 };

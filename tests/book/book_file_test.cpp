@@ -240,7 +240,8 @@ TEST_F(BookFileTest, EarlierFormInCodePage932) {
   const auto book = Loaded(FixturePath("earlier_form_cp932.vopa"));
   EXPECT_EQ(book->Options().Lines, (QStringList{"Type=Book", "Creator=旧ユーザー", ""}));
   ASSERT_EQ(book->Count(), 2);
-  EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=古いメモ", "Transfered=True"}));
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines,
+            (QStringList{"Title=古いメモ", "Transfered=True", "ID=" + book->MemoAt(0)->GetOption(kOptId)}));
   EXPECT_EQ(book->MemoAt(0)->Text(), "日本語のa<bテキスト\r\n二行目");
   EXPECT_EQ(book->MemoAt(1)->Text(), "<<tag>>");
 }
@@ -253,7 +254,7 @@ TEST_F(BookFileTest, EarlierFormThatIsWellFormedXmlKeepsItsTexts) {
                  "</VopaMemoBook>\r\n");
   EXPECT_EQ(book->Options().Lines, QStringList{"Type=Book"});
   ASSERT_EQ(book->Count(), 1);
-  EXPECT_EQ(book->MemoAt(0)->Options().Lines, QStringList{"Title=Old"});
+  EXPECT_EQ(book->MemoAt(0)->Options().Lines, (QStringList{"Title=Old", "ID=" + book->MemoAt(0)->GetOption(kOptId)}));
   EXPECT_EQ(book->MemoAt(0)->Text(), "hello\r\nworld");
 }
 

@@ -73,23 +73,43 @@ void ReplaceByRename(const QString& path) {
                        QFile::encodeName(path).constData()) == 0);
 }
 
-TEST_F(DiskCheck, AFileChangedByAnotherWriterIsLeftAsItIsAndTheBookGoesBeside) {
+TEST_F(DiskCheck, AFileChangedByAnotherWriterIsMergedWithTheBookMemoByMemo) {
   for (const auto& change : {RewriteInPlace, ReplaceByRename}) {
     Diversions.clear();
     TBook* book = EditedBook(QStringLiteral("sub/Notes.vopa"));
     change(book->GetPath());
     SaveAll();
-    EXPECT_EQ(ReadBytes(book->GetPath()), kTheirs);
+    const QByteArray merged = ReadBytes(book->GetPath());
+    EXPECT_TRUE(merged.contains("<text>mine after</text>"));
+    EXPECT_TRUE(merged.contains("<text>theirs</text>"));
+    ASSERT_EQ(Diversions.size(), 1U);
+    EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Merged);
+    EXPECT_EQ(QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files), QStringList{"Notes.vopa"});
+    EXPECT_TRUE(Failures.isEmpty());
+    EXPECT_FALSE(book->Modified()) << "its memos are on disk";
+    Manager.RemoveFile(book);
+    for (const QString& name : QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files))
+      QFile::remove(Root() + "sub/" + name);
+  }
+}
+
+// Cut short (another writer half way) or no book at all: no merge may take it for the whole book.
+TEST_F(DiskCheck, AFileNoMergeCanReadIsLeftAsItIsAndTheBookGoesBeside) {
+  for (const QByteArray& theirs : {kTheirs.left(kTheirs.size() / 2), QByteArray("plain text\n")}) {
+    Diversions.clear();
+    TBook* book = EditedBook(QStringLiteral("sub/Notes.vopa"));
+    WriteBytes(book->GetPath(), theirs);
+    SaveAll();
+    EXPECT_EQ(ReadBytes(book->GetPath()), theirs);
     ASSERT_EQ(Diversions.size(), 1U);
     EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Conflict);
     EXPECT_TRUE(Diversions[0].Path.startsWith(Root() + QStringLiteral("sub/Notes (競合 ")));
     EXPECT_TRUE(ReadBytes(Diversions[0].Path).contains("<text>mine after</text>"));
     EXPECT_TRUE(Failures.isEmpty());
-    EXPECT_FALSE(book->Modified()) << "its memos are on disk";
     // The book still expects its own file as it was: the next save goes beside again, never over it.
     book->MemoAt(0)->SetText(QStringLiteral("mine later"));
     SaveAll();
-    EXPECT_EQ(ReadBytes(book->GetPath()), kTheirs);
+    EXPECT_EQ(ReadBytes(book->GetPath()), theirs);
     Manager.RemoveFile(book);
     for (const QString& name : QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files))
       QFile::remove(Root() + "sub/" + name);
@@ -173,8 +193,10 @@ TEST_F(DiskCheck, WhereTheFileSystemKeepsWholeSecondsTheContentTells) {
   reread->MemoAt(0)->SetText(QStringLiteral("mine last"));
   SaveAll();
   ASSERT_EQ(Diversions.size(), 1U);
-  EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Conflict);
+  // Their change kept no count of its own in the memo's version: both versions stay.
+  EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Merged);
   EXPECT_TRUE(ReadBytes(path).contains("them after"));
+  EXPECT_TRUE(ReadBytes(path).contains("mine last"));
 }
 
 TEST_F(DiskCheck, AHeldBookWaitsOutTheAutosaveButNotTheLastWrite) {

@@ -51,9 +51,9 @@ TEST(NewMemoIdTest, SixteenLowerCaseHexDigitsNeverTheSameTwice) {
   EXPECT_EQ(seen.size(), 1000);
 }
 
-// A file of an earlier version holds no identities: reading it changes nothing, the next save
-// gives every memo its own, and later saves and reads keep them.
-TEST_F(MemoIdTest, AFileWithoutIdsGetsThemOnItsNextSaveAndKeepsThem) {
+// A file of an earlier version holds no identities: reading it gives every memo its own and
+// changes nothing on disk, the next save writes them, and later saves and reads keep them.
+TEST_F(MemoIdTest, AFileWithoutIdsGetsThemWhenReadAndKeepsThem) {
   const QByteArray old =
       "<?xml version=\"1.0\"?>\r\n<VopaMemoBook Type=\"Book\">\r\n"
       "  <Memo Title=\"one\">\r\n    <text>first</text>\r\n  </Memo>\r\n"
@@ -62,11 +62,11 @@ TEST_F(MemoIdTest, AFileWithoutIdsGetsThemOnItsNextSaveAndKeepsThem) {
   WriteBytes(PathOf("old.vopa"), old);
   const auto book = Loaded(PathOf("old.vopa"));
   EXPECT_FALSE(book->Modified());
-  EXPECT_EQ(IdsOf(*book), QStringList(3, QString()));
+  const QStringList ids = IdsOf(*book);
   EXPECT_EQ(ReadBytes(PathOf("old.vopa")), old);
 
   book->Save();
-  const QStringList ids = IdsOf(*book);
+  EXPECT_EQ(IdsOf(*book), ids);
   for (const QString& id : ids) EXPECT_TRUE(IsMemoId(id)) << id.toStdString();
   EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3);
   EXPECT_EQ(book->MemoAt(0)->GetOption(kOptTitle), "one");

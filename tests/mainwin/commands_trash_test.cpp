@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -304,11 +305,15 @@ TEST_F(TrashCommands, AMemoKeepsItsIdThroughTheTrashAndBack) {
   Press(Qt::Key_S, Qt::ControlModifier);
   WaitForSaves();
   EXPECT_EQ(ReadBytes(path).count(attribute), 1);
-  // The trash keeps its copy until the book is known to hold the memo: the same memo, by its identity.
-  const QByteArray kept = ReadBytes(Trash().GetPath());
+  // The trash keeps its copy until the book is known to hold the memo: the same memo, by its
+  // identity. The record of its leaving names it too, and only that.
+  const auto memosIn = [](const QByteArray& file) {
+    return QString::fromUtf8(file).remove(QRegularExpression(QStringLiteral(" RemovedMemos=\"[^\"]*\""))).toUtf8();
+  };
+  const QByteArray kept = memosIn(ReadBytes(Trash().GetPath()));
   EXPECT_EQ(kept.count(id.toUtf8()), kept.count(attribute));
   Press(Qt::Key_S, Qt::ControlModifier);
   WaitForSaves();
   EXPECT_EQ(ReadBytes(path).count(attribute), 1);
-  EXPECT_FALSE(ReadBytes(Trash().GetPath()).contains(id.toUtf8()));
+  EXPECT_FALSE(memosIn(ReadBytes(Trash().GetPath())).contains(id.toUtf8()));
 }

@@ -59,35 +59,76 @@ TEST_F(DiskWatchTest, AnUnmodifiedBookIsReadAgainInPlaceKeepingTheMemoAndCaret) 
   EXPECT_EQ(&Book(), book) << "the same book stays current";
   EXPECT_EQ(CurrentIndex(), 1);
   EXPECT_EQ(Caret(), 4) << "the text up to the caret is the same";
-  EXPECT_EQ(Child<QLabel>("SaveState")->text(), QStringLiteral("ディスク上で変更されたため再読み込みしました: Test"));
+  EXPECT_EQ(Child<QLabel>("SaveState")->text(), QStringLiteral("他の端末での変更を取り込みました: Test"));
   EXPECT_FALSE(Book().Modified());
   EXPECT_EQ(Notice("DiskChangeNotice"), nullptr);
 }
 
-TEST_F(DiskWatchTest, AFileTouchedWithoutAChangeIsNotReadAgain) {
+TEST_F(DiskWatchTest, AFileTouchedWithoutAChangeIsNotReadAgainAndTypingStays) {
   OpenSaved({"first", "second"}, 1);
   const TSMemo* memo = Form->GetCurrent().Memo();
+  Enter(1, 6);
+  Type(" typed");
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(BookPath()).constData(), nullptr, 0), 0);
   QTest::qWait(1500);
   EXPECT_EQ(Form->GetCurrent().Memo(), memo) << "no memo was replaced";
+  EXPECT_EQ(Caret(), 12);
   EXPECT_TRUE(Child<QLabel>("SaveState")->text().isEmpty());
+  EXPECT_EQ(Notice("DiskChangeNotice"), nullptr);
+  Type("!");
+  Action("acSave")->trigger();
+  WaitForSaves();
+  EXPECT_EQ(TextsInBookFile(BookPath()), (QStringList{"first", "second typed!"}));
+  EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
 }
 
-TEST_F(DiskWatchTest, EditsOfOwnAndAChangedFileGiveBothFilesAndOneNotice) {
+TEST_F(DiskWatchTest, EditsOfOwnAndAChangedFileAreMergedIntoOneFileWithoutANotice) {
   OpenSaved({"shared", "mine"}, 1);
   Enter(1, 4);
   Type(" typed here");
   TheyWrite(BookPath(), [](QByteArray& bytes) { bytes.replace("<text>shared</text>", "<text>shared, theirs</text>"); });
+  ASSERT_TRUE(Within([&] { return Texts(Book()) == QStringList{"shared, theirs", "mine typed here"}; }));
+  ASSERT_TRUE(Within([&] { return TextsInBookFile(BookPath()) == QStringList{"shared, theirs", "mine typed here"}; }));
+  EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
+  EXPECT_EQ(Notice("DiskChangeNotice"), nullptr);
+  EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(Caret(), 15);
+}
+
+TEST_F(DiskWatchTest, AMemoChangedOnBothSidesIsKeptTwiceAndNamedOnce) {
+  OpenSaved({"shared", "other"}, 0);
+  Enter(0, 6);
+  Type(" mine");
+  TheyWrite(BookPath(), [](QByteArray& bytes) { bytes.replace("<text>shared</text>", "<text>shared theirs</text>"); });
   ASSERT_TRUE(Within([&] { return Notice("DiskChangeNotice"); }));
-  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「Test」")));
-  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「Test (競合 ")));
-  EXPECT_EQ(Texts(Book()), (QStringList{"shared, theirs", "mine"}));
-  const QStringList files = BookFiles();
-  ASSERT_EQ(files.size(), 2);
-  const QByteArray beside = ReadBytes(Root() + QStringLiteral("Books/") + files.at(files.at(0) == "Test.vopa" ? 1 : 0));
-  EXPECT_TRUE(beside.contains("<text>shared</text>"));
-  EXPECT_TRUE(beside.contains("<text>mine typed here</text>"));
-  EXPECT_TRUE(ReadBytes(BookPath()).contains("<text>shared, theirs</text>"));
+  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「shared mine」")));
+  EXPECT_EQ(Texts(Book()), (QStringList{"shared theirs", "shared mine", "other"}));
+  ASSERT_TRUE(Within([&] { return TextsInBookFile(BookPath()) == Texts(Book()); }));
+  EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
+}
+
+// Another program writing the file in place, in two parts: what is read half way is never taken.
+TEST_F(DiskWatchTest, AFileWrittenInTwoPartsIsTakenOnlyWhenWhole) {
+  OpenSaved({"one", "two"}, 1);
+  Enter(1, 3);
+  Type(" typed");
+  QByteArray bytes = ReadBytes(BookPath());
+  bytes.replace("<text>one</text>", "<text>one, theirs</text>");
+  {
+    QFile file(BookPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.left(bytes.size() / 2));
+    file.flush();
+    QTest::qWait(2500);
+    EXPECT_EQ(Texts(Book()), (QStringList{"one", "two typed"})) << "nothing taken from half a file";
+    EXPECT_TRUE(Book().Held());
+    file.write(bytes.mid(bytes.size() / 2));
+  }
+  ASSERT_TRUE(Within([&] { return Texts(Book()) == QStringList{"one, theirs", "two typed"}; }));
+  ASSERT_TRUE(Within([&] { return TextsInBookFile(BookPath()) == QStringList{"one, theirs", "two typed"}; }));
+  EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
+  EXPECT_TRUE(QDir(Root() + QStringLiteral("Books")).entryList({QStringLiteral("*.damaged*")}).isEmpty());
+  EXPECT_FALSE(Book().Held());
 }
 
 TEST_F(DiskWatchTest, ABookDeletedOnDiskIsClosedWhenUnmodifiedAndWrittenBackWhenModified) {
@@ -120,6 +161,23 @@ TEST_F(DiskWatchTest, ABookRenamedOnDiskIsFollowed) {
   Action("acSave")->trigger();
   WaitForSaves();
   EXPECT_TRUE(ReadBytes(renamed).contains("<text>travels!</text>"));
+  EXPECT_FALSE(QFile::exists(BookPath()));
+}
+
+// A sync service brings a rename as a new file under the new name and the old one deleted.
+TEST_F(DiskWatchTest, ABookWrittenAnewUnderAnotherNameIsFollowed) {
+  OpenSaved({"travels", "more"}, 0);
+  const QString renamed = Root() + QStringLiteral("Books/Trips.vopa");
+  WriteBytes(renamed, ReadBytes(BookPath()));
+  ASSERT_TRUE(QFile::remove(BookPath()));
+  const TBook* book = &Book();
+  ASSERT_TRUE(Within([&] { return Book().GetPath() == renamed; }));
+  EXPECT_EQ(&Book(), book);
+  Enter(0, 7);
+  Type("!");
+  Action("acSave")->trigger();
+  WaitForSaves();
+  EXPECT_EQ(TextsInBookFile(renamed), (QStringList{"travels!", "more"}));
   EXPECT_FALSE(QFile::exists(BookPath()));
 }
 

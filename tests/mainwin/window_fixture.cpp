@@ -36,6 +36,8 @@ void WindowTest::WriteBook(const QString& relativePath, const QStringList& memoT
 
 void WindowTest::Open(const QStringList& memoTexts, int current, QSize size) {
   ASSERT_TRUE(Home.isValid());
+  // The window before writes its books at its close: before the new book is written, not over it.
+  Form.reset();
   WriteBook(QStringLiteral("Books/Test.vopa"), memoTexts);
   Start(size);
   if (current >= 0) Form->GetCurrent().SelectMemoAt(current);
