@@ -7,6 +7,12 @@ through the memo popup, book switches, save), sends SIGKILL at a random moment (
 last Ctrl+S, while its writes go on; --rename-delay widens the gaps between those writes), and then reads every
 book file on disk. A marker found in no file is lost, one found in two or more is doubled. Typed text uses only letters that no
 marker holds, and blanks and line breaks are ignored, so typing into a marker's memo never hides it.
+
+With --outside-writer another program writes the books meanwhile, every 200-500 ms: either a new file renamed over a book
+(as sync services do; it backs off when the book changed since it read it) or the book rewritten in place in two halves
+with a pause between. Each such write adds a memo with a marker of its own (KX...). Conflict copies and damaged copies are
+then expected; a marker (the program's or the writer's) counts as lost only when it is in no file under Books/ or Extra/
+(the history included), and as doubled only when two of the books themselves hold it.
 """
 import argparse
 import os
@@ -17,11 +23,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import xml.etree.ElementTree as ElementTree
 
 TYPED = "qwer"
 MARKER = re.compile(r"KL\d{5}")
+OUTSIDE_MARKER = re.compile(r"KX\d{5}")
 BOOKS = {"Books/A.vopa": 4, "Books/B.vopa": 3, "Books/Sub/C.vopa": 3, "Extra/Trash.vopa": 2}
 
 
@@ -62,6 +70,85 @@ def markers_on_disk(home):
                 for marker in MARKER.findall(plain):
                     found.setdefault(marker, []).append(os.path.relpath(path, home))
     return found, unreadable
+
+
+def markers_anywhere(home):
+    """Every marker, the program's or the outside writer's, in any file under Books/ or Extra/, read as bytes."""
+    found = set()
+    for top in ("Books", "Extra"):
+        for folder, _, names in os.walk(os.path.join(home, top)):
+            for name in names:
+                try:
+                    with open(os.path.join(folder, name), "rb") as file:
+                        text = file.read().decode("utf-8", "replace")
+                except OSError:
+                    continue
+                plain = "".join(c for c in text if c not in TYPED and not c.isspace())
+                found.update(MARKER.findall(plain) + OUTSIDE_MARKER.findall(plain))
+    return found
+
+
+class OutsideWriter(threading.Thread):
+    """Another program writing the open books: a rename over a book, or an in-place write in two halves."""
+
+    def __init__(self, home, run, rng):
+        super().__init__(daemon=True)
+        self.home, self.run_number, self.rng = home, run, random.Random(rng.random())
+        self.stopping = threading.Event()
+        self.written = []
+        self.counts = {"outside rename": 0, "outside in place": 0, "outside backed off": 0}
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+
+    def run(self):
+        while not self.stopping.wait(self.rng.uniform(0.2, 0.5)):
+            path = os.path.join(self.home, self.rng.choice([b for b in BOOKS if b.startswith("Books")]))
+            marker = f"KX{self.run_number % 1000:03d}{len(self.written):02d}"
+            try:
+                if self.rng.random() < 0.5:
+                    self.rename_over(path, marker)
+                else:
+                    self.in_place(path, marker)
+            except (OSError, ElementTree.ParseError):
+                self.counts["outside backed off"] += 1
+
+    @staticmethod
+    def with_memo(path, marker):
+        with open(path, "rb") as file:
+            data = file.read()
+        ElementTree.fromstring(data)  # a half-written or damaged file is left alone
+        end = data.rindex(b"</VopaMemoBook>")
+        return data[:end] + f"  <Memo>\n    <text>{marker}</text>\n  </Memo>\n".encode() + data[end:]
+
+    def rename_over(self, path, marker):
+        before = os.stat(path)
+        data = self.with_memo(path, marker)
+        passing = path + ".sync-tmp"
+        with open(passing, "wb") as file:
+            file.write(data)
+        now = os.stat(path)
+        # A careful sync service does not overwrite a version it has not seen.
+        if (now.st_ino, now.st_mtime_ns, now.st_size) != (before.st_ino, before.st_mtime_ns, before.st_size):
+            os.remove(passing)
+            self.counts["outside backed off"] += 1
+            return
+        os.rename(passing, path)
+        self.written.append(marker)
+        self.counts["outside rename"] += 1
+
+    def in_place(self, path, marker):
+        data = self.with_memo(path, marker)
+        half = len(data) // 2
+        with open(path, "r+b") as file:
+            file.write(data[:half])
+            file.flush()
+            time.sleep(self.rng.uniform(0.02, 0.08))
+            file.write(data[half:])
+            file.truncate()
+        self.written.append(marker)
+        self.counts["outside in place"] += 1
 
 
 def xdotool(display, *args, check=False):
@@ -113,7 +200,7 @@ def act(display, window, rng):
     return choice
 
 
-def one_run(binary, display, run, rng, keep, rename_delay):
+def one_run(binary, display, run, rng, keep, rename_delay, outside):
     home = tempfile.mkdtemp(prefix="vopa-kill-")
     program = os.path.join(home, "vopamemo")
     shutil.copy(binary, program)
@@ -131,10 +218,14 @@ def one_run(binary, display, run, rng, keep, rename_delay):
         process = subprocess.Popen(command, cwd=home, env=env, stdout=log, stderr=log)
     actions = []
     started = False
+    writer = None
     try:
         window = wait_for_window(display)
         if window:
             started = True
+            if outside:
+                writer = OutsideWriter(home, run, rng)
+                writer.start()
             pid = int(xdotool(display, "getwindowpid", window).stdout.strip() or process.pid)
             xdotool(display, "windowfocus", "--sync", window)
             kill_at = time.monotonic() + rng.uniform(0.2, 1.8)
@@ -148,6 +239,10 @@ def one_run(binary, display, run, rng, keep, rename_delay):
                 time.sleep(rng.uniform(0.0, 3 * rename_delay if rename_delay else 0.1))
             os.kill(pid, signal.SIGKILL)
     finally:
+        if writer:
+            writer.stop()
+            for name, count in writer.counts.items():
+                actions += [name] * count
         if process.poll() is None:
             process.send_signal(signal.SIGKILL)
         process.wait()
@@ -156,7 +251,15 @@ def one_run(binary, display, run, rng, keep, rename_delay):
         while xdotool(display, "search", "--onlyvisible", "--name", ".").stdout.strip() and time.monotonic() < deadline:
             time.sleep(0.02)
     found, unreadable = markers_on_disk(home)
-    lost = [m for m in markers if m not in found]
+    if writer:
+        anywhere = markers_anywhere(home)
+        lost = [m for m in markers + writer.written if m not in anywhere]
+        books = {os.path.normpath(b) for b in BOOKS}
+        found = {m: [p for p in paths if p in books] for m, paths in found.items()}
+        # Conflict and damaged copies are expected now: a book file that is no XML is counted, not failed.
+        unreadable = []
+    else:
+        lost = [m for m in markers if m not in found]
     doubled = {m: found[m] for m in markers if len(found.get(m, [])) > 1}
     if (lost or doubled or unreadable) and keep:
         print(f"  run {run}: kept {home}", file=sys.stderr)
@@ -173,6 +276,8 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the directory of a run that lost or doubled")
     parser.add_argument("--rename-delay", type=float, default=0.0,
                         help="seconds each rename of the program returns late (under strace), as a slow disk would")
+    parser.add_argument("--outside-writer", action="store_true",
+                        help="another program writes the books meanwhile: renames over them and in-place writes")
     options = parser.parse_args()
     binary = os.path.abspath(options.binary)
     if not os.access(binary, os.X_OK):
@@ -196,7 +301,8 @@ def main():
     counted = {}
     try:
         for run in range(options.runs):
-            started, lost, doubled, unreadable, actions = one_run(binary, display, run, rng, options.keep, options.rename_delay)
+            started, lost, doubled, unreadable, actions = one_run(binary, display, run, rng, options.keep, options.rename_delay,
+                                                                 options.outside_writer)
             totals["runs"] += 1
             totals["not started"] += not started
             totals["runs losing"] += bool(lost)

@@ -12,14 +12,18 @@
 #include "book/xml_text_codec.h"
 #include "vopa_version.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -151,6 +155,11 @@ void WriteBook(const TBookSnapshot& book, pugi::xml_writer& writer) {
 
 }  // namespace
 
+std::function<void(const QString& path)>& BeforeBookReplaced() {
+  static std::function<void(const QString& path)> hook;
+  return hook;
+}
+
 QString SaveFailureText(const QString& path, int error, const QString& detail) {
   if (error == ENOSPC || error == EDQUOT) return Msg::DiskFull(path);
   return Msg::CannotSaveBook(path, error ? QString::fromLocal8Bit(strerror(error)) : detail);
@@ -158,13 +167,85 @@ QString SaveFailureText(const QString& path, int error, const QString& detail) {
 
 namespace {
 
-// Writes the book to path through a temporary file; replaces is asked just before the rename
-// and false leaves path as it was (the temporary file goes), as does a link at path other than
-// link: QSaveFile writes to a link's target. The stamp of the file written.
+QString ConflictPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString base = ConflictTitle(info.completeBaseName(), QDateTime::currentDateTime());
+  return FreeBookPath(info.path() + u'/', [&base](int number) {
+    return number == 0 ? base : base + QStringLiteral(" %1").arg(number + 1);
+  });
+}
+
+// The file a save writes: where path leads when it is the link the book was opened through.
+QString FinalTarget(const QString& path) {
+  QFileInfo file(path);
+  for (int depth = 0; depth < 40 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
+  return file.filePath();
+}
+
+// A name of its own beside target for the new file, until it takes target's place: hidden, and no book's.
+QString PassingName(const QString& target) {
+  const QFileInfo file(target);
+  return QStringLiteral("%1/.%2.%3.saving")
+      .arg(file.path(), file.fileName())
+      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+int RenameAt(const QString& from, const QString& to, unsigned flags) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), flags) == 0 ? 0 : errno;
+}
+
+// Whether the file at path is that one (and no link).
+bool IsFile(const QString& path, quint64 device, quint64 inode) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+         quint64(status.st_dev) == device && quint64(status.st_ino) == inode;
+}
+
+constexpr int kRefused = -1;
+
+// Puts the new file (own, at passing) in target's place, taking out of it only what expected allows:
+// anything when there is no expectation (a plain rename), nothing when it expects no file, else the
+// file it expects, which the history took first. An exchange does that atomically: a file another
+// writer put there after the last look comes out, goes straight back, and the save is refused
+// (kRefused) so that it goes beside. Where the file system cannot exchange, the plain rename.
+// 0 when in place, else the system's error.
+int PutInPlace(const QString& passing, const QString& target, const TDiskStamp* expected, const struct stat& own,
+               const QString& path) {
+  unsigned flags = !expected ? 0 : expected->Exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+  int error = RenameAt(passing, target, flags);
+  // The expected file went meanwhile: its place is taken only while it is empty.
+  if (error == ENOENT && flags == RENAME_EXCHANGE) error = RenameAt(passing, target, flags = RENAME_NOREPLACE);
+  if (flags != 0 && (error == EINVAL || error == ENOSYS)) error = RenameAt(passing, target, flags = 0);
+  if (error == EEXIST && flags == RENAME_NOREPLACE) error = kRefused;
+  if (error != 0) {
+    QFile::remove(passing);
+    return error;
+  }
+  if (flags != RENAME_EXCHANGE) return 0;
+  if (IsFile(passing, expected->Device, expected->Inode)) {
+    QFile::remove(passing);
+    return 0;
+  }
+  RenameAt(passing, target, RENAME_EXCHANGE);
+  // Anything but the new file that comes out then is a third writer's: never removed either.
+  if (IsFile(passing, quint64(own.st_dev), quint64(own.st_ino)))
+    QFile::remove(passing);
+  else
+    RenameAt(passing, ConflictPath(path), RENAME_NOREPLACE);
+  return kRefused;
+}
+
+// Writes the book to path through a temporary file and puts it in place (see PutInPlace); replaces
+// is asked just before and false leaves path as it was, as does a link at path other than link. The
+// stamp of the file written, none when it was refused.
 std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString& path, const QByteArray& link,
-                                        const std::function<bool()>& replaces) {
+                                        const TDiskStamp* expected, const std::function<bool()>& replaces) {
   if (LinkAt(path) != link) return std::nullopt;
-  QSaveFile file(path);
+  const QString target = link.isEmpty() ? path : FinalTarget(path);
+  const QString passing = PassingName(target);
+  QSaveFile file(passing);
   // Unbuffered: Qt 6.4's commit() overlooks a write error that only shows when its
   // buffer is flushed (a full disk), and would replace the old file with a cut one.
   errno = 0;
@@ -178,7 +259,9 @@ std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString
   }
   struct stat status {};
   if (written) {
-    // The rename keeps the temporary file's inode and time: its stamp is the new file's.
+    // The new file keeps the old one's permissions, and its own inode and time: its stamp is the new file's.
+    struct stat old {};
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) ::fchmod(int(file.handle()), old.st_mode & 07777);
     written = ::fstat(int(file.handle()), &status) == 0;
     error = written ? 0 : errno;
   }
@@ -188,24 +271,23 @@ std::optional<TDiskStamp> WriteBookFile(const TBookSnapshot& book, const QString
     written = file.commit();
     error = written ? 0 : errno;
   }
+  if (written) {
+    if (BeforeBookReplaced()) BeforeBookReplaced()(path);
+    error = PutInPlace(passing, target, expected, status, path);
+    if (error == kRefused) return std::nullopt;
+    written = error == 0;
+  }
   if (!written) throw EVopaError(SaveFailureText(path, error, file.errorString()));
   if (status.st_mtim.tv_nsec != 0) return StampOf(status, {}, link);
   // Whole seconds: the stamp needs the content's hash, read back from the page cache.
   return StampOfPath(path);
 }
 
-QString ConflictPath(const QString& path) {
-  const QFileInfo info(path);
-  const QString base = ConflictTitle(info.completeBaseName(), QDateTime::currentDateTime());
-  return FreeBookPath(info.path() + u'/', [&base](int number) {
-    return number == 0 ? base : base + QStringLiteral(" %1").arg(number + 1);
-  });
-}
-
 TSaveResult SaveBeside(const TBookSnapshot& book, const QString& path, TSaveOutcome outcome) {
   const QString beside = ConflictPath(path);
-  // A new file: a link put at its name meanwhile is refused like any other.
-  const std::optional<TDiskStamp> stamp = WriteBookFile(book, beside, {}, [] { return true; });
+  // A new file: anything put at its name meanwhile, a link too, is refused.
+  const TDiskStamp none;
+  const std::optional<TDiskStamp> stamp = WriteBookFile(book, beside, {}, &none, [] { return true; });
   if (!stamp) throw EVopaError(SaveFailureText(beside, EEXIST, {}));
   TSaveResult result;
   result.Outcome = outcome;
@@ -261,7 +343,9 @@ TSaveResult SaveBookFile(const TBookSnapshot& snapshot, const QString& path) {
       QDir().mkpath(QFileInfo(path).path());
     }
     const bool recreated = checked && !QFileInfo::exists(path);
-    const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, book.Expected.Link, [&] {
+    const TDiskStamp none;
+    const TDiskStamp* expected = !checked ? nullptr : recreated ? &none : &book.Expected;
+    const std::optional<TDiskStamp> stamp = WriteBookFile(book, path, book.Expected.Link, expected, [&] {
       // Another writer may have come while this one wrote: its file is never replaced.
       if (checked && !recreated && !StillTheSame(book.Expected, path) && QFileInfo::exists(path)) return false;
       // The file about to be replaced goes to the history first; that never stops the save.
@@ -269,7 +353,7 @@ TSaveResult SaveBookFile(const TBookSnapshot& snapshot, const QString& path) {
       return true;
     });
     if (!stamp && LinkMoved(book.Expected, path)) return SaveBeside(book, path, TSaveOutcome::Relinked);
-    // Changed while this was written: merged with that again.
+    // Another writer's file came in while this one was written: merged with that again.
     if (!stamp) continue;
     if (recreated && result.Outcome == TSaveOutcome::Written) result.Outcome = TSaveOutcome::Recreated;
     result.Path = path;

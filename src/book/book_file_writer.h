@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct TBookSnapshot;
@@ -46,6 +47,10 @@ struct TSaveResult {
 // link the snapshot's stamp did not see at path.
 // Throws EVopaError on any failure and then leaves the previous file as it was.
 TSaveResult SaveBookFile(const TBookSnapshot& book, const QString& path);
+
+// Runs just before a save puts its new file at path, after its last look at the file there; tests
+// put another writer's file there at that moment. Empty: nothing runs.
+std::function<void(const QString& path)>& BeforeBookReplaced();
 
 // What a failed book save tells the user: a full disk in words the user can act on,
 // anything else with the system's own description (error, else detail).

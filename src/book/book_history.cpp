@@ -1,6 +1,7 @@
 #include "book/book_history.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -29,6 +30,7 @@ constexpr qsizetype kReadableKeyChars = 40;
 const QString kSuffix = QStringLiteral(".vopa");
 const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 const QString kKeyFileName = QStringLiteral("key.txt");
+const QString kPassingSuffix = QStringLiteral(".part");
 
 // Width of the slot a generation of this age falls in; 0 when it is too old to keep.
 qint64 SlotWidth(qint64 ageSecs, const THistoryPolicy& policy) {
@@ -53,14 +55,38 @@ QDateTime TimeOfName(const QString& name) {
   return stamp.isValid() && NameOf(stamp) == name ? stamp : QDateTime();
 }
 
-QList<THistoryGeneration> GenerationsIn(const QString& folder) {
+mode_t TypeAt(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(QDir::cleanPath(path)).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+// Whether path is a folder itself, no link to one.
+bool IsRealFolder(const QString& path) { return TypeAt(path) == S_IFDIR; }
+bool IsLink(const QString& path) { return TypeAt(path) == S_IFLNK; }
+
+// The history's one way through its folders: what lies right in folder (under root) and is no link,
+// newest name first; nothing when folder or root is a link. So nothing outside is ever walked,
+// written through, read as a version or removed.
+QFileInfoList EntriesIn(const QString& root, const QString& folder, QDir::Filters kind) {
+  if (!IsRealFolder(root) || !IsRealFolder(folder)) return {};
+  return QDir(folder).entryInfoList(kind | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+}
+
+QList<THistoryGeneration> GenerationsIn(const QString& root, const QString& folder) {
   QList<THistoryGeneration> found;
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files, QDir::Name | QDir::Reversed);
-  for (const QFileInfo& file : files) {
+  for (const QFileInfo& file : EntriesIn(root, folder, QDir::Files)) {
     const QDateTime time = TimeOfName(file.fileName());
     if (time.isValid()) found.append({time, file.lastModified(), file.filePath(), file.size()});
   }
+  return found;
+}
+
+// What a generation's passing name (see Keep) left when the program died before the rename.
+QStringList LeftoversIn(const QString& root, const QString& folder) {
+  QStringList found;
+  for (const QFileInfo& file : EntriesIn(root, folder, QDir::Files))
+    if (file.fileName().endsWith(kPassingSuffix) &&
+        TimeOfName(file.fileName().chopped(kPassingSuffix.size())).isValid())
+      found.append(file.filePath());
   return found;
 }
 
@@ -69,13 +95,21 @@ QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)
 QString KeyFileOf(const QString& folder) { return folder + QLatin1Char('/') + kKeyFileName; }
 
 bool WroteKey(const QString& folder, const QString& key) {
+  // QSaveFile writes through a link: one put in the key's place goes first, its target untouched.
+  if (IsLink(KeyFileOf(folder))) QFile::remove(KeyFileOf(folder));
   QSaveFile file(KeyFileOf(folder));
   return file.open(QIODevice::WriteOnly) && file.write(key.toUtf8()) >= 0 && file.commit();
 }
 
-// The folder of a book, with the file naming its key, as the listing of books reads it.
-bool MadeFolder(const QString& folder, const QString& key) {
-  if (QFileInfo::exists(KeyFileOf(folder))) return true;
+// The folder of a book, with the file naming its key, as the listing of books reads it. A link in
+// its place goes (never its target); under a root that is a link nothing is made (ELOOP).
+bool MadeFolder(const QString& root, const QString& folder, const QString& key) {
+  if (IsLink(root)) {
+    errno = ELOOP;
+    return false;
+  }
+  if (IsLink(folder)) QFile::remove(folder);
+  if (IsRealFolder(folder) && TypeAt(KeyFileOf(folder)) == S_IFREG) return true;
   std::error_code made;
   std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
   if (made) {
@@ -86,8 +120,8 @@ bool MadeFolder(const QString& folder, const QString& key) {
 }
 
 // A book folder without generations goes, with its key; one holding anything else stays.
-void RemoveIfEmpty(const QString& folder) {
-  if (!GenerationsIn(folder).isEmpty()) return;
+void RemoveIfEmpty(const QString& root, const QString& folder) {
+  if (!IsRealFolder(root) || !IsRealFolder(folder) || !GenerationsIn(root, folder).isEmpty()) return;
   QFile::remove(KeyFileOf(folder));
   QDir().rmdir(folder);
 }
@@ -165,9 +199,9 @@ QString TBookHistory::BookFolder(const QString& key) const {
 THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const QDateTime& now) const {
   if (!QFileInfo::exists(path)) return {THistoryOutcome::NothingToKeep, {}, {}};
   const QString folder = BookFolder(key);
-  if (!MadeFolder(folder, key)) return Failure(QString::fromLocal8Bit(std::strerror(errno)));
+  if (!MadeFolder(Root, folder, key)) return Failure(QString::fromLocal8Bit(std::strerror(errno)));
 
-  const QList<THistoryGeneration> earlier = GenerationsIn(folder);
+  const QList<THistoryGeneration> earlier = GenerationsIn(Root, folder);
   const auto slotOf = [&](const QDateTime& time) {
     QList<THistoryGeneration> inSlot = earlier;
     inSlot.removeIf([&](const THistoryGeneration& generation) {
@@ -188,7 +222,7 @@ THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const
   const QByteArray source = QFile::encodeName(path);
   // Made under a passing name first: rename then puts it in place even over a generation
   // kept in the same second.
-  const QString passing = target + QStringLiteral(".part");
+  const QString passing = target + kPassingSuffix;
   QFile::remove(passing);
   THistoryOutcome outcome = THistoryOutcome::Linked;
   // Following a book that is a link keeps the file it points to, not the link.
@@ -213,16 +247,17 @@ THistoryResult TBookHistory::Keep(const QString& key, const QString& path, const
   return {outcome, {}, target};
 }
 
-QList<THistoryGeneration> TBookHistory::Generations(const QString& key) const { return GenerationsIn(BookFolder(key)); }
+QList<THistoryGeneration> TBookHistory::Generations(const QString& key) const {
+  return GenerationsIn(Root, BookFolder(key));
+}
 
 QList<THistoryBook> TBookHistory::Books() const {
   QList<THistoryBook> books;
-  const QDir root(Root);
-  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString folder = root.filePath(name);
+  for (const QFileInfo& entry : EntriesIn(Root, Root, QDir::Dirs)) {
+    const QString folder = entry.filePath();
     QFile keyFile(KeyFileOf(folder));
-    const QList<THistoryGeneration> generations = GenerationsIn(folder);
-    if (generations.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) continue;
+    const QList<THistoryGeneration> generations = GenerationsIn(Root, folder);
+    if (generations.isEmpty() || IsLink(keyFile.fileName()) || !keyFile.open(QIODevice::ReadOnly)) continue;
     const QString key = QString::fromUtf8(keyFile.readAll());
     // A folder that is not the one its key names is none of ours.
     if (BookFolder(key) == folder) books.append({key, folder, generations.first().Time});
@@ -231,33 +266,34 @@ QList<THistoryBook> TBookHistory::Books() const {
 }
 
 bool TBookHistory::Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error) const {
-  const QDir root(Root);
-  const QStringList books = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QFileInfoList books = EntriesIn(Root, Root, QDir::Dirs);
   QList<THistoryEntry> entries;
   QStringList paths;
-  for (const QString& book : books) {
-    for (const THistoryGeneration& generation : GenerationsIn(root.filePath(book))) {
-      entries.append({book, generation.Time, generation.Size});
+  for (const QFileInfo& book : books) {
+    for (const THistoryGeneration& generation : GenerationsIn(Root, book.filePath())) {
+      entries.append({book.fileName(), generation.Time, generation.Size});
       paths.append(generation.Path);
     }
   }
   const QList<bool> kept = ThinHistory(entries, now, bookTreeBytes, Policy);
+  // Thinning runs where keeping does, never beside it: a passing name now is a leftover of a run that died.
+  for (const QFileInfo& book : books) paths += LeftoversIn(Root, book.filePath());
   bool removedAll = true;
   for (qsizetype i = 0; i < paths.size(); ++i) {
-    if (kept[i]) continue;
+    if (i < kept.size() && kept[i]) continue;
     QFile file(paths[i]);
     if (file.remove()) continue;
     if (error && removedAll) *error = paths[i] + QStringLiteral(": ") + file.errorString();
     removedAll = false;
   }
-  for (const QString& book : books) RemoveIfEmpty(root.filePath(book));
+  for (const QFileInfo& book : books) RemoveIfEmpty(Root, book.filePath());
   return removedAll;
 }
 
 bool TBookHistory::Rename(const QString& oldKey, const QString& newKey, QString* error) const {
   const QString from = BookFolder(oldKey);
   const QString to = BookFolder(newKey);
-  if (from == to || GenerationsIn(from).isEmpty()) return true;
+  if (from == to || GenerationsIn(Root, from).isEmpty()) return true;
   const auto fail = [error](const QString& reason) {
     if (error) *error = reason;
     return false;
@@ -269,9 +305,9 @@ bool TBookHistory::Rename(const QString& oldKey, const QString& newKey, QString*
     if (!WroteKey(to, newKey)) return fail(KeyFileOf(to) + QStringLiteral(": ") + ReasonOf(errno));
     return true;
   }
-  if (!MadeFolder(to, newKey)) return fail(to + QStringLiteral(": ") + ReasonOf(errno));
+  if (!MadeFolder(Root, to, newKey)) return fail(to + QStringLiteral(": ") + ReasonOf(errno));
   bool movedAll = true;
-  for (const THistoryGeneration& generation : GenerationsIn(from)) {
+  for (const THistoryGeneration& generation : GenerationsIn(Root, from)) {
     const QString target = to + QLatin1Char('/') + QFileInfo(generation.Path).fileName();
     if (QFileInfo::exists(target)) {
       QFile::remove(generation.Path);
@@ -280,7 +316,7 @@ bool TBookHistory::Rename(const QString& oldKey, const QString& newKey, QString*
       movedAll = false;
     }
   }
-  RemoveIfEmpty(from);
+  RemoveIfEmpty(Root, from);
   return movedAll;
 }
 

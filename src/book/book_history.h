@@ -66,7 +66,8 @@ struct THistoryResult {
   bool Kept() const { return Outcome == THistoryOutcome::Linked || Outcome == THistoryOutcome::Copied; }
 };
 
-// The history folder: one folder per book key, holding that book's generations.
+// The history folder: one folder per book key, holding that book's generations. A link anywhere in
+// it, the root included, is never followed: nothing it leads to is walked, written, read or removed.
 class TBookHistory {
  public:
   explicit TBookHistory(QString root, THistoryPolicy policy = {});
@@ -91,8 +92,9 @@ class TBookHistory {
   // under newFolder.
   bool RenameFolder(const QString& oldFolder, const QString& newFolder, QString* error = nullptr) const;
 
-  // Removes what ThinHistory drops over every book in the folder, and the folders of books
-  // left with none; so it runs on the thread that keeps, never beside Keep. False, with error
+  // Removes what ThinHistory drops over every book in the folder, what a Keep cut short left under
+  // its passing name, and the folders of books left with none; so it runs on the thread that keeps,
+  // never beside Keep. False, with error
   // when given, when some file could not be removed.
   bool Thin(const QDateTime& now, qint64 bookTreeBytes, QString* error = nullptr) const;
 

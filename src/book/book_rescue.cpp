@@ -23,8 +23,12 @@ QString WriteRescueFile(TBook& book, const QString& fallbackDir) {
     book.SetDiskRoot(root);
   };
   const QString name = RescueFileName(book.GetTitle(), QDateTime::currentDateTime());
+  // Beside the book only while its folder is the one the book knows: the root the same folder, and
+  // the book's file, when it had one, still the one it read or wrote there. A link put in the place
+  // of either folder leads elsewhere, so the rescue goes to the program's own place then.
+  const bool besideIsKnown = root.Reachable() && (!stamp.Exists || LooksTheSame(stamp, originalPath));
   QString lastError;
-  for (const QString& dir : {book.Dir(), fallbackDir}) {
+  for (const QString& dir : {besideIsKnown ? book.Dir() : QString(), fallbackDir}) {
     if (dir.isEmpty() || QFileInfo::exists(dir + name)) continue;
     book.SetPath(dir + name);
     try {

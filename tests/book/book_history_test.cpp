@@ -1,10 +1,13 @@
 #include "book/book_history.h"
+#include "book/deleted_books.h"
 #include "book/whole_file_write.h"
 #include "test_support.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -210,6 +213,86 @@ TEST_F(BookHistoryTest, ThinRemovesWhatTheRuleDropsAndEmptyFolders) {
   EXPECT_TRUE(QFileInfo::exists(stray));
   EXPECT_FALSE(QFileInfo::exists(History.BookFolder(gone)));
   EXPECT_EQ(ReadBytes(Book), "content");
+}
+
+TEST_F(BookHistoryTest, ThinningRemovesWhatAKeepCutShortLeftUnderItsPassingName) {
+  WriteBytes(Book, "v1");
+  ASSERT_TRUE(History.Keep(Key, Book, Utc("2026-12-13T12:00:00")).Kept());
+  // A kill between the link and the rename leaves the passing name; in another book's folder, only that.
+  const QString folder = History.BookFolder(Key);
+  WriteBytes(folder + QStringLiteral("/20261213-120500.vopa.part"), "v2");
+  const QString other = History.BookFolder(QStringLiteral("other.vopa"));
+  WriteBytes(other + QStringLiteral("/key.txt"), "other.vopa");
+  WriteBytes(other + QStringLiteral("/20261213-110000.vopa.part"), "cut short");
+  const QString stray = folder + QStringLiteral("/notes.part");
+  WriteBytes(stray, "not ours");
+
+  QString error;
+  EXPECT_TRUE(History.Thin(Utc("2026-12-13T12:10:00"), 0, &error)) << error.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"20261213-120000.vopa", "key.txt", "notes.part"}));
+  EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+// Every file under dir, "path=content", to see that nothing there changed.
+QStringList FilesUnder(const QString& dir) {
+  QStringList files;
+  QDirIterator walk(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QString path = walk.next();
+    files.append(path.mid(dir.size()) + '=' + ReadBytes(path));
+  }
+  files.sort();
+  return files;
+}
+
+void LinkTo(const QString& target, const QString& link) {
+  QDir().mkpath(QFileInfo(link).path());
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// A link in the history, to a folder or a file outside, is never followed: nothing there is walked,
+// written, read as a version or removed.
+TEST_F(BookHistoryTest, LinksInTheHistoryAreNeverFollowed) {
+  const QString outside = Dir.filePath("Outside");
+  // What a history of its own holds there: old generations thinning would drop, and their keys.
+  const TBookHistory theirs(outside);
+  WriteBytes(Book, "theirs");
+  for (const QString& key : {Key, QStringLiteral("other.vopa")})
+    ASSERT_TRUE(theirs.Keep(key, Book, Utc("2020-01-01T00:00:00")).Kept());
+  WriteBytes(outside + QStringLiteral("/secret.vopa"), "secret");
+  const QStringList before = FilesUnder(outside);
+  const QDateTime now = Utc("2026-12-13T12:00:00");
+
+  // The whole history a link: nothing is kept, listed or thinned there.
+  const TBookHistory linked(Dir.filePath("Extra/Linked"));
+  LinkTo(outside, linked.RootPath());
+  SaveBook("mine");
+  EXPECT_EQ(linked.Keep(Key, Book, now).Outcome, THistoryOutcome::Failed);
+  EXPECT_TRUE(linked.Books().isEmpty());
+  EXPECT_TRUE(linked.Generations(Key).isEmpty());
+  EXPECT_TRUE(linked.Thin(now, 0));
+  EXPECT_EQ(FilesUnder(outside), before);
+
+  // A book's folder a link: the next generation goes to a folder of its own; another such link is never thinned.
+  LinkTo(theirs.BookFolder(Key), History.BookFolder(Key));
+  LinkTo(theirs.BookFolder(QStringLiteral("other.vopa")), History.BookFolder(QStringLiteral("other.vopa")));
+  ASSERT_TRUE(History.Keep(Key, Book, now).Kept());
+  EXPECT_FALSE(QFileInfo(History.BookFolder(Key)).isSymLink());
+  EXPECT_EQ(TimesOf(History.Generations(Key)), QStringList({"2026-12-13T12:00:00Z"}));
+  EXPECT_TRUE(History.Generations(QStringLiteral("other.vopa")).isEmpty());
+  EXPECT_TRUE(History.Thin(now, 0));
+  EXPECT_EQ(FilesUnder(outside), before);
+
+  // A generation a link to a file outside: never a version, so never what a deleted book is restored from.
+  const QString gone = QStringLiteral("gone.vopa");
+  ASSERT_TRUE(History.Keep(gone, Book, now).Kept());
+  LinkTo(outside + QStringLiteral("/secret.vopa"), History.BookFolder(gone) + QStringLiteral("/20261213-120500.vopa"));
+  EXPECT_EQ(TimesOf(History.Generations(gone)), QStringList({"2026-12-13T12:00:00Z"}));
+  const QList<TDeletedBook> deleted = DeletedBooks(History, Dir.filePath("Books/"));
+  ASSERT_EQ(deleted.size(), 1);
+  EXPECT_EQ(ReadBytes(RestoreDeletedBook(deleted.first(), Dir.filePath("Books/"))), "mine");
+  EXPECT_TRUE(History.Thin(now.addYears(1), 0));
+  EXPECT_EQ(FilesUnder(outside), before);
 }
 
 // Every book of the history as "key: time=content, ..." (times as hh:mm, newest first), sorted.

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -113,6 +114,51 @@ TEST_F(DiskCheck, AFileNoMergeCanReadIsLeftAsItIsAndTheBookGoesBeside) {
     Manager.RemoveFile(book);
     for (const QString& name : QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files))
       QFile::remove(Root() + "sub/" + name);
+  }
+}
+
+// Another writer's file lands after the save's last look, just before the save puts its own in place.
+// Put in place at the last moment, after every look the save took: taken out again, never lost,
+// and merged with the book.
+TEST_F(DiskCheck, AFileThatLandsInsideASaveIsMergedNeverOverwritten) {
+  struct TLanding {
+    const char* Name;
+    bool BookFileGone;  // the save puts the book back where its file went
+  };
+  THistoryKeeper history(Home.path() + QStringLiteral("/Extra/History"));
+  Manager.SetHistory(&history);
+  int number = 0;
+  for (const TLanding& landing : {TLanding{"over the book's file", false}, TLanding{"where it had gone", true}}) {
+    SCOPED_TRACE(landing.Name);
+    Diversions.clear();
+    const QString title = QStringLiteral("Late%1").arg(++number);
+    TBook* book = EditedBook(QStringLiteral("sub/") + title + kBookExtension);
+    const QString path = book->GetPath();
+    if (landing.BookFileGone) {
+      ASSERT_TRUE(QFile::remove(path));
+    }
+    bool landed = false;
+    BeforeBookReplaced() = [&](const QString& at) {
+      if (at != path || std::exchange(landed, true)) return;
+      ReplaceByRename(path);
+    };
+    SaveAll();
+    BeforeBookReplaced() = nullptr;
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(ReadBytes(path).contains("<text>theirs</text>"));
+    EXPECT_TRUE(ReadBytes(path).contains("<text>mine after</text>"));
+    ASSERT_EQ(Diversions.size(), 1U);
+    EXPECT_EQ(Diversions[0].Outcome, TSaveOutcome::Merged);
+    // Nothing is left beside the book, and the history holds the version the save replaced.
+    QStringList beside = QDir(Root() + QStringLiteral("sub")).entryList(QDir::Files | QDir::Hidden);
+    beside = beside.filter(title);
+    EXPECT_EQ(beside.size(), 1) << beside.join(u' ').toStdString();
+    const QList<THistoryGeneration> kept = history.History().Generations(history.KeyOf(path));
+    if (!landing.BookFileGone) {
+      // The merge replaced their file: that is the latest version kept.
+      EXPECT_TRUE(!kept.isEmpty() && ReadBytes(kept.first().Path).contains("<text>theirs</text>"));
+    }
+    EXPECT_TRUE(Failures.isEmpty());
   }
 }
 

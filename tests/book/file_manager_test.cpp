@@ -1,10 +1,13 @@
 #include "book/file_manager.h"
 #include "book/book.h"
+#include "book/book_rescue.h"
 #include "book/vopa_error.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -185,4 +188,32 @@ TEST_F(FileManagerTest, RescueAllWritesWhatTheFilesLackToRescueFilesAndLeavesThe
   EXPECT_TRUE(lines[0].contains(PathOf(rescued.front()))) << qPrintable(lines[0]);
   EXPECT_TRUE(lines[1].contains(PathOf("gone.vopa"))) << qPrintable(lines[1]);
   EXPECT_FALSE(QFileInfo::exists(PathOf("gone.vopa")));
+}
+
+// A rescue goes only where the program knows the place: never through a link that took the place of
+// the book's folder, or of the whole book folder, while the book was open.
+TEST_F(FileManagerTest, ARescueNeverGoesThroughAFolderThatBecameALink) {
+  for (const QString& relinked : {QStringLiteral("Books"), QStringLiteral("Books/sub")}) {
+    SCOPED_TRACE(relinked.toStdString());
+    QTemporaryDir home;
+    const QString books = home.filePath("Books/");
+    QDir().mkpath(books + QStringLiteral("sub"));
+    QDir().mkpath(home.filePath("Extra"));
+    TQumFileManager manager{[] { return std::make_unique<TBook>(); }};
+    manager.SetBookRoot(books);
+    TBook* book = manager.NewFile(books + QStringLiteral("sub/Notes.vopa"));
+    book->AddMemo(QStringLiteral("typed since the last save"), 0);
+    const QString other = home.filePath("Other");
+    QDir().mkpath(other);
+    ASSERT_TRUE(QDir().rename(home.filePath(relinked), home.filePath("Away")));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(home.filePath(relinked)).constData()),
+              0);
+    QDir().mkpath(other + QStringLiteral("/sub"));
+
+    const QString rescued = WriteRescueFile(*book, home.filePath("Extra/"));
+    EXPECT_TRUE(rescued.startsWith(home.filePath("Extra/"))) << rescued.toStdString();
+    EXPECT_TRUE(ReadBytes(rescued).contains("typed since the last save"));
+    QDirIterator inOther(other, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(inOther.hasNext());
+  }
 }
