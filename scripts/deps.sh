@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpugixml-dev libicu-dev
           xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic qt6-translations-l10n openbox trayer
-          dpkg-dev file desktop-file-utils appstream shared-mime-info lintian clang-format python3 "$@")
+          dpkg-dev file desktop-file-utils appstream shared-mime-info lintian clang-format python3 unison "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,46 +19,13 @@ echo probe >"$probe" && touch -a -d '1 hour ago' "$probe" && cat "$probe" >/dev/
   { echo "SKIPPED: the file system of $work keeps no access times"; exit 77; }
 
 source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/copies.sh"
 start_desktop
 
 shared=$work/shared
 book=$shared/Book1.vopa
 mkdir -p "$shared"
-declare -A program window
-# start_copy NAME LEFT: the copy in its own folder, its window at LEFT on the screen.
-start_copy() {
-  local folder=$work/$1
-  mkdir -p "$folder/home" && mkdir -m 700 "$folder/runtime"
-  cp "$build/vopamemo" "$folder/"
-  printf '%s\r\n' "[Path]" "BookDir=$shared" "[Position]" "Left=$2" "Top=100" "Width=480" "Height=400" \
-    >"$folder/vopamemo.ini"
-  HOME=$folder/home XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=xcb \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$folder/vopamemo" >"$work/$1.log" 2>&1 &
-  program[$1]=$!
-  pids+=($!)
-  wait_for 30 "copy $1 shows its window" shown "$1" || { cat "$work/$1.log"; finish; }
-}
-shown() {
-  window[$1]=$(find_window --all --pid "${program[$1]}" --name ' - ヴォパメモ$')
-  [ -n "${window[$1]}" ]
-}
-active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "${window[$1]}")\$"; }
 book_exists() { [ -s "$book" ]; }
-
-# type_in NAME WORD: WORD at the end of the current memo of copy NAME, after a space.
-type_in() {
-  xdotool windowactivate "${window[$1]}"
-  wait_for 20 "copy $1 is active" active "$1" || return
-  # Into the current memo's text (the first paper of the pile), to its end.
-  xdotool mousemove --window "${window[$1]}" 250 80 click 1
-  xdotool key ctrl+End
-  xdotool type --delay 20 " $2"
-}
-save_in() {
-  xdotool windowactivate "${window[$1]}"
-  wait_for 20 "copy $1 is active" active "$1" || return
-  xdotool key ctrl+s
-}
 
 # The book file holds the words given, and the copy that did not write it has read it since (the
 # writer never reads its own save back): the file was read after its last write, and the words
@@ -78,9 +45,9 @@ no_conflict_file() {
   [ -z "$found" ] || fail "a conflict file appeared although the copies edited in turns: $found"
 }
 
-start_copy A 20
+start_copy A 20 "$shared"
 wait_for 20 "copy A made the first book" book_exists
-start_copy B 520
+start_copy B 520 "$shared"
 
 # In turns: each copy reads the other's save before it types.
 words=()
@@ -111,10 +78,7 @@ wait_for 20 "every word typed is in a book of the shared folder" every_word_kept
 conflicts=$(find "$shared" -name '*競合*' | wc -l)
 [ "$conflicts" -eq 1 ] || fail "$conflicts conflict files for one conflict: $(ls "$shared")"
 
-for copy in B A; do
-  kill -TERM "${program[$copy]}"
-  wait "${program[$copy]}" || fail "copy $copy ended with $?"
-  pids=("${pids[@]/${program[$copy]}/}")
-done
+stop_copy B
+stop_copy A
 [ "$failures" -eq 0 ] || { ls -l "$shared"; cat "$work/A.log" "$work/B.log"; }
 finish
