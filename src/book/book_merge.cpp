@@ -7,6 +7,7 @@
 #include "book/removed_memos.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -27,6 +28,12 @@ QHash<QString, const TMemoContent*> ById(const TBookContent& book) {
 
 TRemovedMemos RemovedIn(const TBookContent& book) { return TRemovedMemos::Parse(book.Options.Get(kOptRemovedMemos)); }
 
+bool KeepsVersions(const TBookContent& book) {
+  return !book.Options.Get(kOptRemovedMemos).isEmpty() ||
+         std::any_of(book.Memos.begin(), book.Memos.end(),
+                     [](const TMemoContent& memo) { return !memo.Options.Get(kOptRev).isEmpty(); });
+}
+
 // The title a kept-both memo is named by in what the user is told.
 QString TitleOf(const TMemoContent& memo) {
   const QString title = memo.Options.Get(kOptTitle);
@@ -45,6 +52,7 @@ class TMerger {
         OursRemoved(RemovedIn(ours)),
         TheirsRemoved(RemovedIn(theirs)),
         TheirsWhole(theirsWhole),
+        TheirsKeepsVersions(KeepsVersions(theirs)),
         Now(now) {}
 
   TMergeResult Merge() {
@@ -89,11 +97,13 @@ class TMerger {
     return base && SameMemo(*base, memo) && RevOf(*base) == RevOf(memo);
   }
 
-  // A memo theirs lacks: new in ours, or removed by theirs unless ours changed it since.
+  // A memo theirs lacks: new in ours, or removed by theirs unless ours changed it since. A file
+  // that keeps versions records what it removed: lacking a memo without a record, it never had it
+  // (a sync put it over ours). An older program's file records nothing: the base tells.
   bool KeepsOursOnly(const TMemoContent& memo) const {
     const QString id = IdOf(memo);
     if (TheirsRemoved.Covers(id, RevOf(memo))) return false;
-    if (!TheirsWhole || !Base.contains(id)) return true;
+    if (!TheirsWhole || !Base.contains(id) || TheirsKeepsVersions) return true;
     return !SameAsBase(memo);
   }
 
@@ -113,22 +123,18 @@ class TMerger {
       result.Book.Memos.push_back(same);
       return;
     }
-    if (SameAsBase(theirs)) {
+    // Unchanged here since the file was read or written, and theirs grew from that version (an
+    // older program keeps the version it read): theirs. A sync that put a version over ours
+    // which never saw ours brings a change made apart, however quiet this side has been since.
+    const TMemoContent* base = Base.value(IdOf(ours));
+    const bool theirsUncounted = base && theirsRev == RevOf(*base);
+    const bool oursUncounted = base && oursRev == RevOf(*base);
+    if (SameAsBase(theirs) || (oursRev != theirsRev && oursRev.Covers(theirsRev) && !theirsUncounted)) {
       result.Book.Memos.push_back(ours);
       return;
     }
     result.Book.Memos.push_back(theirs);
-    if (SameAsBase(ours)) return;
-    // Both changed since the base: a side whose version has seen the other's wins, unless the
-    // other changed without counting it (an older program keeps the version it read).
-    const TMemoContent* base = Base.value(IdOf(ours));
-    const bool theirsUncounted = base && theirsRev == RevOf(*base);
-    const bool oursUncounted = base && oursRev == RevOf(*base);
-    if (oursRev != theirsRev && oursRev.Covers(theirsRev) && !theirsUncounted) {
-      result.Book.Memos.back() = ours;
-      return;
-    }
-    if (oursRev != theirsRev && theirsRev.Covers(oursRev) && !oursUncounted) return;
+    if (theirsRev.Covers(oursRev) && (SameAsBase(ours) || (oursRev != theirsRev && !oursUncounted))) return;
     // Changed on both sides apart: ours stays too, as a memo of its own.
     TMemoContent kept = ours;
     DropIdentity(kept.Options);
@@ -146,6 +152,7 @@ class TMerger {
   const TRemovedMemos OursRemoved;
   const TRemovedMemos TheirsRemoved;
   const bool TheirsWhole;
+  const bool TheirsKeepsVersions;
   const QDateTime Now;
 };
 

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TMergeCase{"BothChangedTheSameApart", "a:x@A1 b:y", "a:O@A2 b:y", "a:T@A1+B1 b:y", "T *O y"},
                     TMergeCase{"BothMadeTheSameChange", "a:x@A1", "a:X@A2", "a:X@A1+B1", "X"},
                     TMergeCase{"TheirsChangedLaterThanOurs", "a:x@A2+B1", "a:x@A2+B1", "a:X@A2+B2", "X"},
+                    // A sync that copies the newer file over ours: what ours saved and theirs never saw stays.
+                    TMergeCase{"SyncPutAnOlderBranchOverOurSave", "a:x@A2", "a:x@A2", "a:T@A1+B1", "T *x"},
+                    TMergeCase{"SyncPutAFileWithoutOurNewMemo", "a:x@A1 n:new@A1", "a:x@A1 n:new@A1", "a:x@A1",
+                               "x new"},
                     TMergeCase{"OursAddedAfterItsMemo", "a:x b:y", "a:x n:new b:y", "a:x b:y", "x new y"},
                     TMergeCase{"BothAddedInOneGap", "a:x b:y", "a:x n:ours b:y", "a:x m:theirs b:y", "x ours theirs y"},
                     TMergeCase{"OursAddedAtTheTop", "a:x", "n:new a:x", "m:theirs a:x", "new theirs x"},

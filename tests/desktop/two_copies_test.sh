@@ -2,9 +2,9 @@
 # Two copies of the real program share one book folder, as two machines on a synchronised folder
 # do: each is a portable install with its own settings and data, and each runs as on a machine of
 # its own (its own runtime folder, where one machine keeps a book folder to one program). Both
-# edit the same book in turns under xdotool: every edit reaches the other copy and is kept; a
-# conflict file appears only when both changed the book before either saved, and then both
-# versions are on disk.
+# edit the same book in turns under xdotool: every edit reaches the other copy and is kept; when
+# both changed the same memo before either saved, the book keeps both versions, and no conflict
+# file appears at all.
 # Usage: two_copies_test.sh BUILD_DIR
 # Exit 77 (skipped) when a tool is not installed or the file system keeps no access times.
 set -uo pipefail
@@ -62,21 +62,19 @@ for round in 1 2 3; do
 done
 no_conflict_file
 
-# Both change the book before either saves: A's save wins the book file, B's version goes beside.
+# Both change the same memo before either saves: the later save merges, keeping both versions.
 type_in A bothroundcopyAword
 type_in B bothroundcopyBword
 words+=(bothroundcopyAword bothroundcopyBword)
 save_in A
 save_in B
-conflict_file() { [ -n "$(find "$shared" -name 'Book1 (競合 ????????-??????).vopa')" ]; }
-wait_for 20 "a conflict file appears beside the book" conflict_file
 every_word_kept() {
   local word
-  for word in "${words[@]}"; do grep -q -- "$word" "$shared"/*.vopa || return 1; done
+  for word in "${words[@]}"; do grep -q -- "$word" "$book" || return 1; done
 }
-wait_for 20 "every word typed is in a book of the shared folder" every_word_kept
-conflicts=$(find "$shared" -name '*競合*' | wc -l)
-[ "$conflicts" -eq 1 ] || fail "$conflicts conflict files for one conflict: $(ls "$shared")"
+wait_for 20 "every word typed is in the book" every_word_kept
+grep -q 'Conflict="' "$book" || fail "the memo changed on both sides is not kept twice"
+no_conflict_file
 
 stop_copy B
 stop_copy A
