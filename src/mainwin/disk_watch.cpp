@@ -80,7 +80,7 @@ QString WrittenAnewAs(const TBookContent& base, const QString& oldPath, const st
   const QDir folder = QFileInfo(oldPath).dir();
   for (const QFileInfo& file : folder.entryInfoList({u'*' + kBookExtension}, QDir::Files)) {
     if (file.isSymLink() || file.lastModified().toUTC() < lately) continue;
-    const QString path = file.filePath();
+    QString path = file.filePath();
     if (std::any_of(open.begin(), open.end(), [&path](const TBook* book) { return book->GetPath() == path; })) continue;
     TBook candidate;
     int damagedFrom = 0;
