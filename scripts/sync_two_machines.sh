@@ -105,7 +105,8 @@ step() {
 
 # Words typed that are in no book file of either side, neither in a book, the trash nor the history.
 words_in() { grep -rhoF --include='*.vopa' -f <(printf '%s\n' "${words[@]}") "$@" 2>/dev/null | sort -u; }
-count_missing() { comm -23 <(printf '%s\n' "${words[@]}" | sort -u) <(words_in "$@") | grep -c .; }
+missing() { comm -23 <(printf '%s\n' "${words[@]}" | sort -u) <(words_in "$@"); }
+count_missing() { missing "$@" | grep -c .; }
 report_words() {
   local lost only_history
   lost=$(count_missing "$work"/{A,B}/Books "$work"/{A,B}/Extra)
@@ -113,6 +114,7 @@ report_words() {
   printf '  %-58s %s\n' "words typed" "${#words[@]}" \
     "words lost (in no book, trash or history of either side)" "$lost" \
     "words kept only in the history (in no book nor trash)" "$only_history"
+  ((lost == 0)) || printf '  %-58s %s\n' "lost" "$(missing "$work"/{A,B}/Books "$work"/{A,B}/Extra | tr '\n' ' ')"
   ((lost == 0 && only_history == 0)) || goal_met=0
 }
 report_copies() {

@@ -8,8 +8,11 @@
 
 namespace {
 
+// What tells two versions of a memo apart besides their text: not the counts of changes, nor
+// when a merge kept it beside another (each machine keeps its own time).
 TOptionList WithoutRev(TOptionList options) {
   options.Set(kOptRev, QString());
+  options.Set(kOptConflict, QString());
   return options;
 }
 

@@ -25,7 +25,7 @@ TBookContent ContentOf(const TBook& book);
 // What a snapshot writes, its texts finished (on the thread that calls).
 TBookContent ContentOf(const TBookSnapshot& snapshot);
 
-// Whether two memos hold the same text and options, their versions aside.
+// Whether two memos hold the same text and options, their versions and conflict marks aside.
 bool SameMemo(const TMemoContent& one, const TMemoContent& other);
 // Whether two books hold the same memos in the same order and the same options, versions aside.
 bool SameBook(const TBookContent& one, const TBookContent& other);

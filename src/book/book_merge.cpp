@@ -6,9 +6,11 @@
 #include "book/memo_rev.h"
 #include "book/removed_memos.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -32,6 +34,14 @@ bool KeepsVersions(const TBookContent& book) {
   return !book.Options.Get(kOptRemovedMemos).isEmpty() ||
          std::any_of(book.Memos.begin(), book.Memos.end(),
                      [](const TMemoContent& memo) { return !memo.Options.Get(kOptRev).isEmpty(); });
+}
+
+// The identity of the version of memo id kept beside another: the same on every machine.
+QString CopyIdOf(const QString& id, const QString& rev, const QString& text) {
+  constexpr qsizetype kIdLength = 16;
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  hash.addData(QStringList{id, rev, text}.join(u'\n').toUtf8());
+  return QString::fromLatin1(hash.result().toHex().left(kIdLength));
 }
 
 // The title a kept-both memo is named by in what the user is told.
@@ -135,13 +145,22 @@ class TMerger {
     }
     result.Book.Memos.push_back(theirs);
     if (theirsRev.Covers(oursRev) && (SameAsBase(ours) || (oursRev != theirsRev && !oursUncounted))) return;
-    // Changed on both sides apart: ours stays too, as a memo of its own.
-    TMemoContent kept = ours;
-    DropIdentity(kept.Options);
-    kept.Options.Set(kOptId, NewMemoId());
-    kept.Options.Set(kOptConflict, DateTimeText(Now.toLocalTime()));
-    result.Book.Memos.push_back(kept);
-    result.KeptBoth << TitleOf(kept);
+    // Changed on both sides apart: both stay. Every machine that meets these two versions makes
+    // the same two memos of them, so that their merges agree instead of keeping both again and
+    // again: one keeps the identity, with a version that has seen both; the other follows it with
+    // an identity made of the memo's and its own version.
+    const QString oursRevText = oursRev.Text();
+    const QString theirsRevText = theirsRev.Text();
+    const bool oursStays = std::tie(oursRevText, ours.Text) > std::tie(theirsRevText, theirs.Text);
+    TMemoContent stays = oursStays ? ours : theirs;
+    stays.Options.Set(kOptRev, oursRev.Joined(theirsRev).Text());
+    TMemoContent beside = oursStays ? theirs : ours;
+    DropIdentity(beside.Options);
+    beside.Options.Set(kOptId, CopyIdOf(IdOf(ours), oursStays ? theirsRevText : oursRevText, beside.Text));
+    beside.Options.Set(kOptConflict, DateTimeText(Now.toLocalTime()));
+    result.Book.Memos.back() = stays;
+    result.Book.Memos.push_back(beside);
+    result.KeptBoth << TitleOf(beside);
   }
 
   const TBookContent& Ours;

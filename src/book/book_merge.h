@@ -8,8 +8,8 @@
 // What merging two versions of a book gave.
 struct TMergeResult {
   TBookContent Book;
-  // The titles of memos both sides changed apart: the other side's version stays in place and
-  // ours follows it as a memo of its own, marked (kOptConflict).
+  // The titles of the versions kept beside another one, of memos both sides changed apart: one
+  // version stays in place, the other follows it as a memo of its own, marked (kOptConflict).
   QStringList KeptBoth;
 };
 

@@ -175,8 +175,8 @@ inline QString KeptBothVersions(const QString& title, const QStringList& memos) 
   QString names = memos.mid(0, kNamed).join(QStringLiteral("」「"));
   if (memos.size() > kNamed) names += QStringLiteral("」ほか %1 件「").arg(memos.size() - kNamed);
   return QStringLiteral(
-             "「%1」のメモ「%2」は、ほかの端末でも同時に変更されていました。両方の版を残しています。"
-             "ほかの端末の版が元の場所に、この端末の版がそのすぐ下にあります。")
+             "「%1」で、ほかの端末でも同時に変更されたメモがありました。両方の版を残しています。"
+             "もう一方の版は、元のメモのすぐ下の「%2」です。")
       .arg(title, names);
 }
 inline QString UnmergeableKeptBeside(const QString& title, const QString& besideTitle) {

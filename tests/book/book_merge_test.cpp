@@ -77,11 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TMergeCase{"TheirsChangedAMemo", "a:x@A1 b:y", "a:x@A1 b:y", "a:X@A1+B1 b:y", "X y"},
                     TMergeCase{"OursChangedAMemo", "a:x@A1 b:y", "a:X@A2 b:y", "a:x@A1 b:y", "X y"},
                     TMergeCase{"EachChangedAnother", "a:x@A1 b:y@A1", "a:X@A2 b:y@A1", "a:x@A1 b:Y@A1+B1", "X Y"},
-                    TMergeCase{"BothChangedTheSameApart", "a:x@A1 b:y", "a:O@A2 b:y", "a:T@A1+B1 b:y", "T *O y"},
+                    TMergeCase{"BothChangedTheSameApart", "a:x@A1 b:y", "a:O@A2 b:y", "a:T@A1+B1 b:y", "O *T y"},
                     TMergeCase{"BothMadeTheSameChange", "a:x@A1", "a:X@A2", "a:X@A1+B1", "X"},
                     TMergeCase{"TheirsChangedLaterThanOurs", "a:x@A2+B1", "a:x@A2+B1", "a:X@A2+B2", "X"},
                     // A sync that copies the newer file over ours: what ours saved and theirs never saw stays.
-                    TMergeCase{"SyncPutAnOlderBranchOverOurSave", "a:x@A2", "a:x@A2", "a:T@A1+B1", "T *x"},
+                    TMergeCase{"SyncPutAnOlderBranchOverOurSave", "a:x@A2", "a:x@A2", "a:T@A1+B1", "x *T"},
                     TMergeCase{"SyncPutAFileWithoutOurNewMemo", "a:x@A1 n:new@A1", "a:x@A1 n:new@A1", "a:x@A1",
                                "x new"},
                     TMergeCase{"OursAddedAfterItsMemo", "a:x b:y", "a:x n:new b:y", "a:x b:y", "x new y"},
@@ -104,6 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
                     // Read up to damage: what it lacks was not removed.
                     TMergeCase{"TheirsCutShort", "a:x b:y c:z", "a:x b:y c:z", "a:X@B1", "X y z", false}),
     [](const testing::TestParamInfo<TMergeCase>& info) { return std::string(info.param.Name); });
+
+// Two machines that merge each other's versions of one memo at once, and then each other's
+// merges, come to the same book: the versions kept twice are not kept twice again.
+TEST(MergeAgreementTest, BothSidesMergingOneClashComeToTheSameMemos) {
+  const TBookContent base = BookOf(QStringLiteral("a:x@A1"));
+  const TBookContent here = BookOf(QStringLiteral("a:here@A2"));
+  const TBookContent there = BookOf(QStringLiteral("a:there@A1+B1"));
+  const TMergeResult atHere = MergeBooks(base, here, there, true, kNow);
+  const TMergeResult atThere = MergeBooks(base, there, here, true, kNow.addSecs(3));
+  EXPECT_TRUE(SameBook(atHere.Book, atThere.Book));
+  // Each side then meets the other's merge over its own.
+  const TMergeResult again = MergeBooks(atHere.Book, atHere.Book, atThere.Book, true, kNow.addSecs(6));
+  EXPECT_TRUE(SameBook(again.Book, atThere.Book));
+  EXPECT_TRUE(again.KeptBoth.isEmpty());
+  EXPECT_EQ(again.Book.Memos.size(), 2U);
+}
 
 TEST(MergeRecordsTest, RemovalRecordsJoinAndGoWhenTheMemoStaysOrTheyAreOld) {
   TBookContent ours = BookOf(QStringLiteral("b:y -a@A1"));

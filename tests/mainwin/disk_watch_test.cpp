@@ -101,8 +101,9 @@ TEST_F(DiskWatchTest, AMemoChangedOnBothSidesIsKeptTwiceAndNamedOnce) {
   Type(" mine");
   TheyWrite(BookPath(), [](QByteArray& bytes) { bytes.replace("<text>shared</text>", "<text>shared theirs</text>"); });
   ASSERT_TRUE(Within([&] { return Notice("DiskChangeNotice"); }));
-  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「shared mine」")));
-  EXPECT_EQ(Texts(Book()), (QStringList{"shared theirs", "shared mine", "other"}));
+  // Their change kept the count it read: ours is the later version, and theirs follows it.
+  EXPECT_TRUE(Notice("DiskChangeNotice")->text().contains(QStringLiteral("「shared theirs」")));
+  EXPECT_EQ(Texts(Book()), (QStringList{"shared mine", "shared theirs", "other"}));
   ASSERT_TRUE(Within([&] { return TextsInBookFile(BookPath()) == Texts(Book()); }));
   EXPECT_EQ(BookFiles(), QStringList{"Test.vopa"});
 }
